@@ -1,0 +1,10 @@
+#include "LevelRouting.h"
+
+#include "LevelPlaceholder.h"
+#include "P1_Hidden_Obj.h"
+
+engine::Scene* activityScene(int level) {
+    if (level < 1 || level > 4) return nullptr;
+    if (level == 3) return P1_Hidden_Obj::scene();
+    return LevelPlaceholder::scene(level);
+}

@@ -1,0 +1,28 @@
+// Device classes, the layout factors of the 1024 x 768 design space, and the view scale.
+#pragma once
+
+#include "engine/geometry.h"
+
+namespace engine {
+class Layer;
+class Node;
+}
+
+// Sets isIphone, isIphone5, I5_Width and I5_Height from the surface size in pixels.
+void classifyDevice(engine::Size surface);
+
+// Layout factors, computed from My_ScreenSize at every use.
+float fx();
+float fy();
+float fm();
+engine::Vec2 designPoint(float x, float y);  // (fx * x, fy * y)
+void setFullScreenScale(engine::Node* node);  // scale X fx, scale Y fy
+
+// The view-scale pair shared by every full-screen scene.
+void ScaleMyView_Init(engine::Layer* layer);  // applies ScalePixels at once
+void ScaleMyView(engine::Layer* layer);       // animates a pending ScalePixels change
+
+// The host's view-scale text: a decimal integer n (0 when it does not start with one,
+// clamped to the int range); ScalePixels becomes n + 1. Safe from any thread.
+int parseViewScale(const char* text);
+void requestViewScale(const char* text);

@@ -1,0 +1,666 @@
+// The dress-up wardrobe: hair styles, necklaces, shoes and dresses as she wears them, and the
+// panel items that choose them (hair stands, necklace busts, shoe tags, dresses on hangers).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "draw.h"
+#include "dressup_look.h"
+#include "registry.h"
+
+namespace gen::dressup {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kHairStyles = 8;  // 0 is her own hair
+
+std::string numbered(const std::string& prefix, int n, const std::string& suffix) {
+    return prefix + std::to_string(n) + suffix;
+}
+
+void outlined(cairo_t* cr, Color base, double width = 1.3) {
+    fill(cr, base);
+    stroke(cr, darken(base, 0.32), width);
+    cairo_new_path(cr);
+}
+
+// Hair -------------------------------------------------------------------------------------
+
+struct HairStyle {
+    Color color;
+    std::vector<Point> back;   // behind the head, hanging down
+    std::vector<Point> front;  // over the top of the head and the forehead
+};
+
+// Wavy side of long hair from the temple down to the ends, for u > 0 (mirrored for u < 0).
+std::vector<Point> wavyOutline(double bottom, double width, double wave) {
+    std::vector<Point> right = {{26, -59}, {40, -42}};
+    for (double v = -18; v <= bottom; v += 12) right.push_back({width + wave * std::sin(v / 9), v});
+    std::vector<Point> all = {{0, -64}};
+    for (const Point& p : right) all.push_back(p);
+    for (double u = width - 8; u > -width + 4; u -= 14)
+        all.push_back({u, bottom + 6 + 4 * std::sin(u / 5)});
+    for (auto it = right.rbegin(); it != right.rend(); ++it) all.push_back({-it->x, it->y});
+    return all;
+}
+
+const std::vector<Point> kLongBack = {{0, -64},   {27, -59},  {41, -41},  {45, -10}, {47, 30},
+                                      {48, 70},   {45, 104},  {31, 114},  {15, 107}, {0, 111},
+                                      {-15, 107}, {-31, 114}, {-45, 104}, {-48, 70}, {-47, 30},
+                                      {-45, -10}, {-41, -41}, {-27, -59}};
+
+// Side-swept fringe: the tips stay above the eyebrows (v < -17).
+const std::vector<Point> kSweptFringe = {{-35, -2},  {-39, -28}, {-30, -53}, {-10, -63}, {11, -63},
+                                         {30, -53},  {39, -28},  {35, -2},   {31, -6},   {29, -20},
+                                         {18, -25},  {6, -20},   {-2, -28},  {-12, -24}, {-22, -28},
+                                         {-29, -18}, {-31, -6}};
+
+const std::vector<Point> kBluntFringe = {{-36, 26}, {-40, -28}, {-31, -54}, {-10, -64}, {11, -64},
+                                         {31, -54}, {40, -28},  {36, 26},   {31, 24},   {30, -18},
+                                         {20, -20}, {0, -21},   {-20, -20}, {-30, -18}, {-31, 24}};
+
+const std::vector<Point> kMiddlePart = {
+    {-34, -1}, {-38, -28}, {-30, -53}, {-12, -63}, {12, -63}, {30, -53},  {38, -28},  {34, -1},
+    {30, -4},  {27, -24},  {14, -34},  {1, -40},   {-1, -40}, {-14, -34}, {-27, -24}, {-30, -4}};
+
+const std::vector<Point> kPulledBack = {{-34, -6}, {-38, -30}, {-30, -54}, {-12, -64}, {12, -64},
+                                        {30, -54}, {38, -30},  {34, -6},   {30, -10},  {26, -30},
+                                        {12, -38}, {0, -40},   {-12, -38}, {-26, -30}, {-30, -10}};
+
+// Curly fringe for the fluffy style: a scalloped edge above the eyebrows.
+const std::vector<Point> kCurlyFringe = {{-39, 0},   {-42, -30}, {-33, -56}, {-12, -67}, {12, -67},
+                                         {32, -56},  {40, -30},  {36, 0},    {30, -10},  {28, -22},
+                                         {22, -18},  {16, -25},  {8, -19},   {0, -26},   {-8, -19},
+                                         {-16, -25}, {-24, -18}, {-30, -23}, {-34, -8}};
+
+std::vector<Point> closeBack(double bottom) {
+    return {{0, -64},           {26, -59},    {40, -42},       {44, -12},
+            {43, bottom - 10},  {32, bottom}, {0, bottom + 4}, {-32, bottom},
+            {-43, bottom - 10}, {-44, -12},   {-40, -42},      {-26, -59}};
+}
+
+HairStyle hairStyle(int style) {
+    switch (style) {
+        case 1:
+            return {hex(0xf4c65a), closeBack(20), kBluntFringe};
+        case 2:
+            return {hex(0x2f2a4a), closeBack(38), kBluntFringe};
+        case 3:
+            return {hex(0xe8923a), wavyOutline(128, 50, 4), kMiddlePart};
+        case 4:
+            return {hex(0xa98be8), closeBack(8), kPulledBack};
+        case 5:
+            return {hex(0x7a4528), closeBack(6), kMiddlePart};
+        case 6:
+            return {hex(0xf27fb2), {}, kCurlyFringe};
+        case 7:
+            return {hex(0xc0502d), closeBack(30), kSweptFringe};
+        case 8:
+            return {hex(0xe9dcf7), wavyOutline(136, 48, 1.5), kMiddlePart};
+        default:
+            return {hex(0x8a4b2d), kLongBack, kSweptFringe};
+    }
+}
+
+void shine(cairo_t* cr, Color base) {
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, -22, 36, -0.78 * kPi, -0.52 * kPi);
+    stroke(cr, withAlpha(lighten(base, 0.6), 0.7), 3);
+    cairo_new_path(cr);
+}
+
+// Tufts of curls as a ring of balls, for the fluffy style.
+void curlCloud(cairo_t* cr, Color base, double cx, double cy, double rx, double ry, double from,
+               double to, double ball) {
+    const int n = 22;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i <= n; ++i) {
+            const double a = from + (to - from) * i / n;
+            circle(cr, cx + rx * std::cos(a), cy + ry * std::sin(a), ball + (pass == 0 ? 1.3 : 0));
+            fill(cr, pass == 0 ? darken(base, 0.32) : base);
+            cairo_new_path(cr);
+        }
+    }
+}
+
+void ringlet(cairo_t* cr, Point at, Color base) {
+    cairo_new_path(cr);
+    cairo_arc(cr, at.x, at.y, 4.5, 0.1 * kPi, 1.6 * kPi);
+    stroke(cr, darken(base, 0.3), 1.3);
+    cairo_new_path(cr);
+}
+
+void pigtail(cairo_t* cr, double side, Color base) {
+    smoothPath(cr,
+               {{side * 36, -30},
+                {side * 52, -22},
+                {side * 61, 4},
+                {side * 60, 40},
+                {side * 52, 68},
+                {side * 45, 56},
+                {side * 45, 26},
+                {side * 40, -2}},
+               true);
+    outlined(cr, base);
+}
+
+void ponytail(cairo_t* cr, Color base) {
+    smoothPath(cr,
+               {{6, -60},
+                {26, -80},
+                {48, -68},
+                {58, -36},
+                {60, 4},
+                {54, 46},
+                {42, 76},
+                {38, 60},
+                {44, 20},
+                {42, -20},
+                {30, -50}},
+               true);
+    outlined(cr, base);
+}
+
+void braid(cairo_t* cr, Color base) {
+    for (int i = 0; i < 6; ++i) {
+        const double v = 2 + i * 11, u = 35 + i * 1.8;
+        ellipse(cr, u, v, 7.5 - i * 0.4, 7);
+        outlined(cr, base);
+    }
+    circle(cr, 46, 69, 4);
+    outlined(cr, palette::mint);
+    smoothPath(cr, {{42, 72}, {50, 72}, {52, 86}, {46, 92}, {40, 86}}, true);
+    outlined(cr, base);
+}
+
+void hairBack(cairo_t* cr, int style) {
+    const HairStyle h = hairStyle(style);
+    if (style == 6) {
+        curlCloud(cr, h.color, -4, -8, 46, 52, -1.25 * kPi, 0.25 * kPi, 14);
+        return;
+    }
+    smoothPath(cr, h.back, true);
+    outlined(cr, h.color);
+    if (style == 1) {
+        pigtail(cr, -1, h.color);
+        pigtail(cr, 1, h.color);
+    }
+    if (style == 4) ponytail(cr, h.color);
+    if (style == 5) {
+        circle(cr, 0, -70, 17);
+        outlined(cr, h.color);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, -70, 10, -0.9 * kPi, -0.3 * kPi);
+        stroke(cr, darken(h.color, 0.25), 1.4);
+        cairo_new_path(cr);
+    }
+}
+
+void hairFront(cairo_t* cr, int style) {
+    const HairStyle h = hairStyle(style);
+    smoothPath(cr, h.front, true);
+    outlined(cr, h.color);
+    shine(cr, h.color);
+    switch (style) {
+        case 1:
+            emoji(cr, "1f380", -40, -30, 20);
+            emoji(cr, "1f380", 40, -30, 20);
+            break;
+        case 2:
+            cairo_new_path(cr);
+            cairo_arc(cr, 0, -24, 38, -0.92 * kPi, -0.08 * kPi);
+            stroke(cr, palette::rose, 4.5);
+            cairo_new_path(cr);
+            emoji(cr, "1f380", 26, -52, 18, {.rotationDeg = 20});
+            break;
+        case 4: {
+            circle(cr, 10, -64, 6.5);
+            outlined(cr, palette::pink);
+            break;
+        }
+        case 5:
+            emoji(cr, "1f338", 15, -78, 17);
+            break;
+        case 6:
+            for (const Point p :
+                 {Point{-24, -44}, Point{-6, -54}, Point{14, -48}, Point{26, -34}, Point{-30, -28}})
+                ringlet(cr, p, h.color);
+            break;
+        case 7:
+            braid(cr, h.color);
+            break;
+        case 8:
+            emoji(cr, "1f451", 0, -66, 30);
+            break;
+        default:
+            break;
+    }
+}
+
+// Her hair as the scene draws it: the back hair stays behind her face and body.
+void hairOnGirl(cairo_t* cr, int style) {
+    headSpace(cr);
+    hairBack(cr, style);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    faceOutline(cr);
+    cairo_fill(cr);
+    unHeadSpace(cr);
+    upperBody(cr);
+    cairo_restore(cr);
+    hairFront(cr, style);
+}
+
+// A round badge with a smiling mannequin head wearing the style.
+void hairStand(cairo_t* cr, int style, int size) {
+    const double c = size / 2.0, r = c - 2;
+    const Color badge[8] = {palette::lilac, palette::blush, hex(0xd7f3ff), hex(0xfff0c2),
+                            hex(0xe6fff4),  palette::lilac, hex(0xffe4d6), palette::blush};
+    roundButton(cr, c, c, r, badge[(style - 1) % 8]);
+    cairo_save(cr);
+    circle(cr, c, c, r - 3);
+    cairo_clip(cr);
+    cairo_translate(cr, c, c + 6);
+    cairo_scale(cr, 0.43, 0.43);
+    hairBack(cr, style);
+    mannequinHead(cr);
+    hairFront(cr, style);
+    cairo_restore(cr);
+}
+
+// Necklaces ----------------------------------------------------------------------------------
+
+// The chain hangs in a U below the neck's base; pendants sit at its lowest point.
+void chainCurve(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, -15, -4);
+    cairo_curve_to(cr, -12, 18, 12, 18, 15, -4);
+}
+
+Point onChain(double t) {
+    const double a = 1 - t;
+    return {a * a * a * -15 + 3 * a * a * t * -12 + 3 * a * t * t * 12 + t * t * t * 15,
+            a * a * a * -4 + 3 * a * a * t * 18 + 3 * a * t * t * 18 + t * t * t * -4};
+}
+
+void beads(cairo_t* cr, int count, double radius, const std::vector<Color>& colors) {
+    for (int i = 0; i < count; ++i) {
+        const Point p = onChain((i + 0.5) / count);
+        const Color c = colors[i % colors.size()];
+        circle(cr, p.x, p.y, radius);
+        fillRadial(cr, p.x - radius * 0.4, p.y - radius * 0.4, radius * 1.4, lighten(c, 0.7), c);
+        stroke(cr, darken(c, 0.3), 0.5);
+        cairo_new_path(cr);
+    }
+}
+
+void drawNecklace(cairo_t* cr, int variant) {
+    const Color gold = hex(0xf4b63c), silver = hex(0xcfd6e6);
+    switch (variant) {
+        case 1:
+            beads(cr, 14, 2.1, {hex(0xfff8f0)});
+            break;
+        case 2:
+            chainCurve(cr);
+            stroke(cr, gold, 1.3);
+            cairo_new_path(cr);
+            emoji(cr, "1f496", 0, 19, 12);
+            break;
+        case 3:
+            chainCurve(cr);
+            stroke(cr, silver, 1.3);
+            cairo_new_path(cr);
+            emoji(cr, "2b50", 0, 19, 12);
+            break;
+        case 4:
+            roundedRect(cr, -10.5, -14, 21, 4.5, 2);
+            outlined(cr, palette::pink, 0.8);
+            emoji(cr, "1f380", 0, -10.5, 13);
+            break;
+        case 5:
+            chainCurve(cr);
+            stroke(cr, gold, 1.2);
+            cairo_new_path(cr);
+            for (double t : {0.22, 0.36, 0.64, 0.78}) {
+                const Point p = onChain(t);
+                circle(cr, p.x, p.y, 1.8);
+                outlined(cr, t < 0.5 ? palette::sky : palette::pink, 0.6);
+            }
+            emoji(cr, "1f48e", 0, 18, 13);
+            break;
+        default:
+            break;
+    }
+}
+
+// A velvet bust that shows the necklace twice its size.
+void necklaceBust(cairo_t* cr, int variant, int size) {
+    const double c = size / 2.0;
+    auto bust = [&](cairo_t* k) {
+        cairo_new_path(k);
+        cairo_move_to(k, c - 9, 8);
+        cairo_line_to(k, c - 9, 30);
+        cairo_curve_to(k, c - 22, 34, c - 34, 40, c - 36, size - 6);
+        cairo_line_to(k, c + 36, size - 6);
+        cairo_curve_to(k, c + 34, 40, c + 22, 34, c + 9, 30);
+        cairo_line_to(k, c + 9, 8);
+        cairo_curve_to(k, c + 5, 4, c - 5, 4, c - 9, 8);
+        cairo_close_path(k);
+    };
+    Look look;
+    look.outline = 2.5;
+    look.shadowOffset = 2;
+    look.shadowBlur = 3;
+    friendlyShape(cr, bust, hex(0x9c6fd6), look);
+    cairo_save(cr);
+    cairo_translate(cr, c, 27);
+    cairo_scale(cr, 2, 2);
+    drawNecklace(cr, variant);
+    cairo_restore(cr);
+}
+
+// Shoes ------------------------------------------------------------------------------------
+
+const char* const kShoeEmoji[] = {"1f460", "1f461", "1f97f", "1f462"};
+constexpr double kShoeSize = 44;
+
+// Feet turned out: Twemoji shoes point right, so the left one is mirrored.
+void shoePair(cairo_t* cr, int variant) {
+    const char* code = kShoeEmoji[variant - 1];
+    cairo_save(cr);
+    cairo_translate(cr, 431, 648);
+    cairo_scale(cr, -1, 1);
+    emoji(cr, code, 0, 0, kShoeSize);
+    cairo_restore(cr);
+    emoji(cr, code, 486, 648, kShoeSize);
+}
+
+void shoeTag(cairo_t* cr, int variant, int w, int h) {
+    EmojiLook look;
+    look.outline = 2.5;
+    look.shadowOffset = 2;
+    emoji(cr, kShoeEmoji[variant - 1], w / 2.0, h / 2.0, h - 8, look);
+}
+
+// Dresses ----------------------------------------------------------------------------------
+
+constexpr Point kDressTop = {482, 178};  // screen: where a hanger holds a dress
+
+void clothShape(cairo_t* cr, const std::vector<Point>& points, Color base) {
+    smoothPath(cr, points, true);
+    double x1, y1, x2, y2;
+    cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    fillVertical(cr, y1, lighten(base, 0.25), y2, darken(base, 0.08));
+    stroke(cr, darken(base, 0.35), 1.4);
+    cairo_new_path(cr);
+}
+
+void puffSleeves(cairo_t* cr, Color base) {
+    for (const Point p : {Point{443, 193}, Point{523, 193}}) {
+        ellipse(cr, p.x, p.y, 11, 9);
+        fillVertical(cr, p.y - 9, lighten(base, 0.35), p.y + 9, base);
+        stroke(cr, darken(base, 0.35), 1.3);
+        cairo_new_path(cr);
+    }
+}
+
+void sparkles(cairo_t* cr, const std::vector<Point>& at, double r) {
+    for (const Point& p : at) {
+        sparkle(cr, p.x, p.y, r);
+        fill(cr, withAlpha(palette::white, 0.9));
+        cairo_new_path(cr);
+    }
+}
+
+void clipTo(cairo_t* cr, const std::vector<Point>& points) {
+    smoothPath(cr, points, true);
+    cairo_clip(cr);
+}
+
+const std::vector<Point> kBallGown = {
+    {447, 194.2}, {464, 188}, {480, 196.3}, {497, 188},  {518, 193.1}, {514, 235.5},
+    {507, 292},   {524, 330}, {556, 420},   {584, 530},  {600, 606},   {560, 616},
+    {520, 610},   {476, 618}, {432, 610},   {392, 616},  {350, 606},   {366, 530},
+    {394, 420},   {428, 330}, {452, 292},   {446, 235.5}};
+
+const std::vector<Point> kPartyDress = {{450, 188},   {466, 198.5}, {498, 198.5}, {516, 188},
+                                        {515, 226.8}, {507, 292},   {528, 340},   {556, 420},
+                                        {572, 468},   {476, 478},   {380, 468},   {396, 420},
+                                        {424, 340},   {452, 292},   {447, 226.8}};
+
+const std::vector<Point> kEveningGown = {
+    {446, 202.9}, {470, 198.5}, {496, 190}, {520, 178}, {530, 190}, {517, 226.8}, {508, 292},
+    {520, 340},   {516, 430},   {512, 520}, {534, 590}, {556, 620}, {476, 626},   {396, 620},
+    {420, 590},   {438, 520},   {434, 430}, {430, 340}, {451, 292}, {446, 235.5}};
+
+const std::vector<Point> kSundress = {
+    {449, 198.5}, {466, 194.2}, {481, 202.9}, {496, 194.2}, {516, 197.4}, {514, 235.5},
+    {507, 292},   {530, 340},   {560, 420},   {576, 478},   {520, 488},   {476, 482},
+    {432, 488},   {376, 478},   {392, 420},   {422, 340},   {452, 292},   {447, 235.5}};
+
+const std::vector<Point> kDotDress = {
+    {446, 188}, {470, 180}, {484, 188}, {498, 180}, {522, 188}, {516, 229}, {507, 292}, {526, 340},
+    {552, 420}, {566, 470}, {476, 478}, {386, 470}, {400, 420}, {426, 340}, {452, 292}, {446, 229}};
+
+const std::vector<Point> kTShirt = {{448, 182},   {470, 176},   {484, 184},   {498, 176},
+                                    {520, 182},   {534, 207.2}, {522, 220.3}, {516, 215.9},
+                                    {508, 257.2}, {509, 300},   {476, 304},   {449, 300},
+                                    {448, 257.2}, {442, 215.9}, {434, 220.3}, {432, 207.2}};
+
+const std::vector<Point> kSkirt = {{451, 292}, {476, 296}, {507, 292}, {524, 336},
+                                   {536, 376}, {476, 384}, {416, 376}, {428, 336}};
+
+void waistBand(cairo_t* cr, Color c, double y = 292) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 452, y);
+    cairo_curve_to(cr, 468, y + 4, 490, y + 4, 507, y);
+    stroke(cr, darken(c, 0.35), 7.5);
+    stroke(cr, c, 5);
+    cairo_new_path(cr);
+}
+
+void ownOutfit(cairo_t* cr) {
+    const Color tee = hex(0xffb3d1), denim = hex(0x7fa7e0);
+    clothShape(cr, kSkirt, denim);
+    for (double x : {446.0, 466.0, 486.0, 506.0}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x + 2, 302);
+        cairo_line_to(cr, x + (x - 476) * 0.35, 378);
+        stroke(cr, darken(denim, 0.2), 1);
+        cairo_new_path(cr);
+    }
+    clothShape(cr, kTShirt, tee);
+    emoji(cr, "2764", 492, 230, 16);
+}
+
+void drawDress(cairo_t* cr, int variant) {
+    switch (variant) {
+        case 1: {
+            const Color pink = hex(0xff9ccc);
+            clothShape(cr, kBallGown, pink);
+            cairo_save(cr);
+            clipTo(cr, kBallGown);
+            for (int i = 0; i < 7; ++i) {
+                cairo_new_path(cr);
+                cairo_arc(cr, 360 + i * 38, 612, 22, kPi, 2 * kPi);
+                stroke(cr, withAlpha(palette::white, 0.7), 2.5);
+            }
+            cairo_new_path(cr);
+            cairo_restore(cr);
+            sparkles(cr, {{430, 420}, {520, 450}, {470, 520}, {400, 560}, {552, 560}, {486, 380}},
+                     7);
+            puffSleeves(cr, pink);
+            waistBand(cr, palette::rose);
+            emoji(cr, "1f380", 480, 294, 26);
+            break;
+        }
+        case 2: {
+            const Color blue = hex(0x8fcfff);
+            smoothPath(cr, {{392, 462}, {476, 486}, {560, 462}, {562, 470}, {476, 492}, {390, 470}},
+                       true);
+            outlined(cr, palette::white, 1);
+            clothShape(cr, kPartyDress, blue);
+            for (double x : {450.0, 515.0}) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, x, 190);
+                cairo_line_to(cr, x + (x < 480 ? -4 : 4), 178);
+                stroke(cr, darken(blue, 0.2), 3);
+                cairo_new_path(cr);
+            }
+            puffSleeves(cr, blue);
+            waistBand(cr, palette::white);
+            emoji(cr, "1f380", 478, 292, 30);
+            break;
+        }
+        case 3: {
+            const Color lilac = hex(0xb59af0);
+            clothShape(cr, kEveningGown, lilac);
+            sparkles(cr, {{462, 234}, {498, 220}, {472, 380}, {488, 470}, {450, 560}, {512, 600}},
+                     6);
+            waistBand(cr, hex(0xffd35c));
+            emoji(cr, "1f48e", 480, 294, 16);
+            break;
+        }
+        case 4: {
+            const Color lemon = hex(0xffe27a);
+            for (double x : {455.0, 509.0}) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, x, 198);
+                cairo_line_to(cr, x + (x < 480 ? -5 : 5), 176);
+                stroke(cr, darken(lemon, 0.3), 2.2);
+                cairo_new_path(cr);
+            }
+            clothShape(cr, kSundress, lemon);
+            cairo_save(cr);
+            clipTo(cr, kSundress);
+            for (const Point p : {Point{466, 250}, Point{496, 270}, Point{430, 380},
+                                  Point{476, 350}, Point{526, 390}, Point{406, 450},
+                                  Point{466, 440}, Point{540, 455}, Point{500, 425}})
+                emoji(cr, "1f33c", p.x, p.y, 15);
+            cairo_restore(cr);
+            waistBand(cr, palette::white);
+            break;
+        }
+        case 5: {
+            const Color red = hex(0xf0506a);
+            clothShape(cr, kDotDress, red);
+            cairo_save(cr);
+            clipTo(cr, kDotDress);
+            for (int row = 0; row < 12; ++row)
+                for (int col = 0; col < 9; ++col) {
+                    circle(cr, 384 + col * 24 + (row % 2) * 12, 196 + row * 24, 3.6);
+                    fill(cr, palette::white);
+                    cairo_new_path(cr);
+                }
+            cairo_restore(cr);
+            for (double side : {-1.0, 1.0}) {
+                smoothPath(cr,
+                           {{484, 186},
+                            {484 + side * 16, 181},
+                            {484 + side * 18, 192},
+                            {484 + side * 8, 198}},
+                           true);
+                outlined(cr, palette::white, 1);
+            }
+            waistBand(cr, hex(0x4a2a50));
+            roundedRect(cr, 473, 288, 11, 9, 2);
+            outlined(cr, hex(0xffd35c), 1);
+            break;
+        }
+        default:
+            ownOutfit(cr);
+            break;
+    }
+}
+
+// A dress on its hanger, hanging from the wardrobe rail at screen y 245.
+constexpr double kRailY = 245;
+constexpr double kHangerScale = 0.36;
+
+void hanging(cairo_t* cr, int variant, double x) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, kRailY + 1, 4.5, kPi, 2.1 * kPi);
+    stroke(cr, hex(0xb8a5c8), 2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, kRailY + 5);
+    cairo_line_to(cr, x - 24, kRailY + 17);
+    cairo_line_to(cr, x + 24, kRailY + 17);
+    cairo_close_path(cr);
+    stroke(cr, palette::wood, 2.4);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, x, kRailY + 14);
+    cairo_scale(cr, kHangerScale, kHangerScale);
+    cairo_translate(cr, -kDressTop.x, -kDressTop.y);
+    drawDress(cr, variant);
+    cairo_restore(cr);
+}
+
+// Pictures ---------------------------------------------------------------------------------
+
+Picture placed(std::string name, Point design, int w, int h, std::function<void(cairo_t*)> f) {
+    return {std::move(name), w, h, [=](cairo_t* cr) {
+                screenSpace(cr, design, w, h);
+                f(cr);
+            }};
+}
+
+std::vector<Picture> pictureList() {
+    std::vector<Picture> list;
+    for (int style = 0; style <= kHairStyles; ++style) {
+        const Point at = style == 6 ? Point{480, 632} : Point{465, 640};
+        list.push_back(placed(numbered("Hair_Use_(", style, ").png"), at, 320, 360,
+                              [style](cairo_t* cr) { hairOnGirl(cr, style); }));
+    }
+    for (int style = 1; style <= kHairStyles; ++style)
+        list.push_back({numbered("P4_Hair_", style, ".png"), 62, 62,
+                        [style](cairo_t* cr) { hairStand(cr, style, 62); }});
+
+    // Variant 0 is asked for when a necklace or shoes are taken off: nothing to wear.
+    for (int n = 0; n <= 5; ++n)
+        list.push_back(placed(numbered("Necklace_Use_Object_(", n, ").png"), {481, 570}, 80, 64,
+                              [n](cairo_t* cr) {
+                                  cairo_translate(cr, kNeckBase.x, kNeckBase.y);
+                                  drawNecklace(cr, n);
+                              }));
+    for (int n = 1; n <= 5; ++n)
+        list.push_back({numbered("P4_Necklace_Panel_ (", n, ").png"), 80, 80,
+                        [n](cairo_t* cr) { necklaceBust(cr, n, 80); }});
+
+    for (int n = 0; n <= 4; ++n) {
+        // The scene nudges shoes 2, 3 and 4 by a point or two; the pair stays on her feet.
+        const Point at = n == 3               ? Point{454, 110}
+                         : (n == 2 || n == 4) ? Point{455, 111}
+                                              : Point{453, 108};
+        list.push_back(placed(numbered("shoeUse_", n, ".png"), at, 150, 80, [n](cairo_t* cr) {
+            if (n > 0) shoePair(cr, n);
+        }));
+    }
+    for (int n = 1; n <= 4; ++n)
+        list.push_back({numbered("P4_Shose", n, ".png"), 60, 56,
+                        [n](cairo_t* cr) { shoeTag(cr, n, 60, 56); }});
+
+    for (int n = 0; n <= 5; ++n)
+        list.push_back(placed(numbered("Dress_Use_ (", n, ").png"),
+                              n == 0 ? Point{477, 495} : Point{474, 331}, n == 0 ? 200 : 340,
+                              n == 0 ? 240 : 600, [n](cairo_t* cr) { drawDress(cr, n); }));
+
+    // The rail pictures and, over them, the invisible touch areas that choose a dress.
+    const Point rail[5] = {{813, 407}, {860, 437}, {888, 419}, {966, 399}, {989, 456}};
+    const Point touch[5] = {{797, 408}, {852, 435}, {902, 427}, {946, 410}, {1014, 457}};
+    for (int n = 1; n <= 5; ++n) {
+        const double x = rail[n - 1].x;
+        list.push_back(placed(numbered("p4_panel_Dress_ (", n, ").png"), rail[n - 1], 120, 260,
+                              [n, x](cairo_t* cr) { hanging(cr, n, x); }));
+        list.push_back(placed(numbered("1p4_panel_Dress_ (", n, ").png"), touch[n - 1], 54, 150,
+                              [n, x](cairo_t* cr) { hanging(cr, n, x); }));
+    }
+    return list;
+}
+
+const Register kWardrobe(pictureList());
+
+}  // namespace
+
+}  // namespace gen::dressup

@@ -1,0 +1,177 @@
+#include "script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace desktop {
+namespace {
+
+enum class Arguments { None, Numbers, Word, Text };
+
+struct Syntax {
+    Op op;
+    const char* name;
+    Arguments arguments;
+    int numberCount;            // for Arguments::Numbers
+    int secondsIndex;           // which number is a duration (never negative), or -1
+    const char* usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {Op::Wait, "wait", Arguments::Numbers, 1, 0, "wait SECONDS"},
+    {Op::Tap, "tap", Arguments::Numbers, 2, -1, "tap X Y"},
+    {Op::Down, "down", Arguments::Numbers, 2, -1, "down X Y"},
+    {Op::Move, "move", Arguments::Numbers, 2, -1, "move X Y"},
+    {Op::Up, "up", Arguments::Numbers, 2, -1, "up X Y"},
+    {Op::Drag, "drag", Arguments::Numbers, 5, 4, "drag X1 Y1 X2 Y2 SECONDS"},
+    {Op::Back, "back", Arguments::None, 0, -1, "back"},
+    {Op::Background, "background", Arguments::None, 0, -1, "background"},
+    {Op::Foreground, "foreground", Arguments::None, 0, -1, "foreground"},
+    {Op::HostScale, "host-scale", Arguments::Text, 0, -1, "host-scale TEXT"},
+    {Op::HostAdAvailable, "host-ad-available", Arguments::None, 0, -1, "host-ad-available"},
+    {Op::HostAdShown, "host-ad-shown", Arguments::None, 0, -1, "host-ad-shown"},
+    {Op::Shot, "shot", Arguments::Text, 0, -1, "shot FILE"},
+    {Op::ExpectLog, "expect-log", Arguments::Text, 0, -1, "expect-log TEXT"},
+    {Op::ExpectNoLog, "expect-no-log", Arguments::Text, 0, -1, "expect-no-log TEXT"},
+    {Op::ExpectScene, "expect-scene", Arguments::Word, 0, -1, "expect-scene NAME"},
+    {Op::Quit, "quit", Arguments::None, 0, -1, "quit"},
+};
+
+const Syntax* findSyntax(std::string_view name) {
+    for (const Syntax& s : kSyntax)
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+const Syntax& syntaxOf(Op op) {
+    for (const Syntax& s : kSyntax)
+        if (s.op == op) return s;
+    return kSyntax[0];
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> splitWords(std::string_view s) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && isBlank(s[i])) ++i;
+        size_t start = i;
+        while (i < s.size() && !isBlank(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+std::optional<double> readNumber(std::string_view word) {
+    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// Fills `command` from the words after the name; an error message on a bad line.
+std::optional<std::string> readArguments(const Syntax& syntax, std::string_view rest,
+                                         Command& command) {
+    const std::vector<std::string_view> words = splitWords(rest);
+    const std::string usage = std::string("(usage: ") + syntax.usage + ")";
+    switch (syntax.arguments) {
+        case Arguments::None:
+            if (!words.empty())
+                return std::string(syntax.name) + " takes no arguments, got " +
+                       std::to_string(words.size()) + " " + usage;
+            return std::nullopt;
+        case Arguments::Word:
+        case Arguments::Text:
+            if (words.empty()) return std::string(syntax.name) + " needs an argument " + usage;
+            if (syntax.arguments == Arguments::Word && words.size() != 1)
+                return std::string(syntax.name) + " takes 1 argument, got " +
+                       std::to_string(words.size()) + " " + usage;
+            command.text = std::string(trim(rest));
+            return std::nullopt;
+        case Arguments::Numbers:
+            break;
+    }
+    if (int(words.size()) != syntax.numberCount) {
+        std::string message = std::string(syntax.name) + " takes " +
+                              std::to_string(syntax.numberCount) +
+                              (syntax.numberCount == 1 ? " argument" : " arguments") + ", got " +
+                              std::to_string(words.size()) + " " + usage;
+        for (std::string_view word : words)
+            if (word.front() == '#') return message + "; comments go on lines of their own";
+        return message;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::optional<double> value = readNumber(words[i]);
+        if (!value) return "bad number " + quoted(words[i]) + " " + usage;
+        if (int(i) == syntax.secondsIndex && *value < 0)
+            return "bad number " + quoted(words[i]) + ": seconds cannot be negative " + usage;
+        command.numbers.push_back(*value);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedScript parseScript(std::string_view text) {
+    ParsedScript parsed;
+    int lineNumber = 0;
+    while (!text.empty() || lineNumber == 0) {
+        const size_t end = text.find('\n');
+        const std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') continue;
+
+        const size_t nameEnd = std::min(line.find_first_of(" \t"), line.size());
+        const std::string_view name = line.substr(0, nameEnd);
+        const Syntax* syntax = findSyntax(name);
+        if (!syntax) {
+            parsed.commands.clear();
+            parsed.error = ScriptError{lineNumber, "unknown command " + quoted(name)};
+            return parsed;
+        }
+        Command command;
+        command.op = syntax->op;
+        command.line = lineNumber;
+        if (std::optional<std::string> problem =
+                readArguments(*syntax, line.substr(nameEnd), command)) {
+            parsed.commands.clear();
+            parsed.error = ScriptError{lineNumber, *problem};
+            return parsed;
+        }
+        parsed.commands.push_back(std::move(command));
+    }
+    return parsed;
+}
+
+std::string formatNumber(double value) {
+    char buffer[32];
+    // Points that came from float game coordinates are written as those floats, briefly.
+    const float single = float(value);
+    auto [end, ec] = double(single) == value
+                         ? std::to_chars(buffer, buffer + sizeof buffer, single)
+                         : std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string formatCommand(const Command& command) {
+    std::string line = commandName(command.op);
+    for (double n : command.numbers) line += " " + formatNumber(n);
+    if (!command.text.empty()) line += " " + command.text;
+    return line;
+}
+
+const char* commandName(Op op) { return syntaxOf(op).name; }
+
+}  // namespace desktop

@@ -1,0 +1,43 @@
+// The game as the desktop runs it: started as the real host starts it, advanced one frame
+// at a time, and fed the input a host delivers. Every input is also recorded, if asked.
+#pragma once
+
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/touch.h"
+
+namespace desktop {
+
+class Recorder;
+
+class Session {
+public:
+    explicit Session(Recorder* recorder);  // null: nothing is recorded
+
+    // Life
+    void start(int width, int height);     // the renderer's init with the surface size
+    void stop();                           // drops every scene; the log stays
+    void frame();                          // the host renderer's frame: one tick while animating
+    unsigned long frames() const { return frames_; }
+
+    // Input (touch points in design points, origin bottom-left; one finger)
+    void touch(engine::TouchPhase phase, engine::Vec2 designPoint);
+    void back();
+    void background();                     // once; again only after a foreground
+    void foreground();
+    bool inBackground() const { return inBackground_; }
+
+    // The host's native callbacks
+    void hostScale(const std::string& text);
+    void adAvailable();
+    void adShown();
+
+private:
+    Recorder* recorder_;
+    unsigned long frames_ = 0;
+    bool inBackground_ = false;
+    bool started_ = false;
+};
+
+}  // namespace desktop

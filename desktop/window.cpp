@@ -1,0 +1,191 @@
+#include "window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/director.h"
+#include "engine/texture.h"
+#include "frame_clock.h"
+#include "script_runner.h"
+#include "session.h"
+
+namespace desktop {
+namespace {
+
+// The frame is drawn at the design resolution; the overlay shares its pixels.
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+
+}  // namespace
+
+Window::Window(int surfaceWidth, int surfaceHeight)
+    : surfaceWidth_(surfaceWidth),
+      surfaceHeight_(surfaceHeight),
+      overlay_(kFrameWidth, kFrameHeight) {}
+
+std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight, std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window(surfaceWidth, surfaceHeight));
+
+    // The surface size, shrunk to fit the screen if it must be.
+    int width = surfaceWidth, height = surfaceHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double fit = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
+        width = std::max(1, int(width * fit));
+        height = std::max(1, int(height * fit));
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window->window_ = SDL_CreateWindow("Moonbloom", SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE);
+    if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+    if (!window->renderer_) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    window->overlayTexture_ = SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
+                                                kFrameHeight);
+    SDL_SetTextureBlendMode(window->overlayTexture_, SDL_BLENDMODE_BLEND);
+    return window;
+}
+
+Window::~Window() {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::run(Session& session, ScriptRunner* script) {
+    const double ticksPerFrame = double(SDL_GetPerformanceFrequency()) * kFrameSeconds;
+    double due = double(SDL_GetPerformanceCounter());
+    while (true) {
+        if (!handleEvents(session)) return 0;
+        if (script) {
+            switch (script->beforeFrame()) {
+                case ScriptRunner::Status::Running:
+                    break;
+                case ScriptRunner::Status::Finished:
+                    script = nullptr;  // the window stays for the player
+                    break;
+                case ScriptRunner::Status::Quit:
+                    return 0;
+                case ScriptRunner::Status::Failed:
+                    std::fprintf(stderr, "moonbloom: %s\n", script->failure().c_str());
+                    return 1;
+            }
+        }
+        session.frame();
+        overlay_.advance(kFrameSeconds);
+        present();
+
+        // Real time: wait for the next frame's moment; after a long stall start afresh.
+        due += ticksPerFrame;
+        const double now = double(SDL_GetPerformanceCounter());
+        if (now < due)
+            SDL_Delay(Uint32((due - now) * 1000 / double(SDL_GetPerformanceFrequency())));
+        else if (now - due > 10 * ticksPerFrame)
+            due = now;
+    }
+}
+
+engine::Vec2 Window::designPoint(int x, int y) const {
+    int width = 1, height = 1;
+    SDL_GetWindowSize(window_, &width, &height);
+    const engine::Vec2 view(float(x) * float(surfaceWidth_) / float(std::max(1, width)),
+                            float(y) * float(surfaceHeight_) / float(std::max(1, height)));
+    return engine::Director::instance().convertToGL(view);
+}
+
+void Window::pressed(Session& session, int x, int y) {
+    int width = 1, height = 1;
+    SDL_GetWindowSize(window_, &width, &height);
+    const float fx = float(x) * kFrameWidth / float(std::max(1, width));
+    const float fy = float(y) * kFrameHeight / float(std::max(1, height));
+    if (overlay_.press(fx, fy)) {
+        press_ = Press::Overlay;
+        return;
+    }
+    press_ = Press::Game;
+    session.touch(engine::TouchPhase::Began, designPoint(x, y));
+}
+
+bool Window::handleEvents(Session& session) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                // Minimised or hidden is the phone's background; shown again, its foreground.
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    session.background();
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_SHOWN)
+                    session.foreground();
+                break;
+            case SDL_KEYDOWN:
+                if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE ||
+                                          event.key.keysym.sym == SDLK_BACKSPACE))
+                    session.back();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && press_ == Press::None)
+                    pressed(session, event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (press_ == Press::Game)
+                    session.touch(engine::TouchPhase::Moved,
+                                  designPoint(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                // A press that began in the game ends there, whatever opened over it since.
+                if (press_ == Press::Game)
+                    session.touch(engine::TouchPhase::Ended,
+                                  designPoint(event.button.x, event.button.y));
+                press_ = Press::None;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void Window::present() {
+    const engine::Texture& frame = engine::Director::instance().frame();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!frame.isEmpty()) {
+        if (!frameTexture_ || frame.width() != frameWidth_ || frame.height() != frameHeight_) {
+            if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+            frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                              frame.height());
+            frameWidth_ = frame.width();
+            frameHeight_ = frame.height();
+        }
+        SDL_UpdateTexture(frameTexture_, nullptr, frame.pixels(), frame.width() * 4);
+        // Exact fit: the whole frame over the whole window, upright.
+        SDL_RenderCopyEx(renderer_, frameTexture_, nullptr, nullptr, 0, nullptr,
+                         frame.rowsBottomUp() ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    }
+    if (overlay_.takeChanged()) {
+        overlay_.paint(overlayPixels_);
+        SDL_UpdateTexture(overlayTexture_, nullptr, overlayPixels_.data(), kFrameWidth * 4);
+    }
+    if (!overlay_.isEmpty()) SDL_RenderCopy(renderer_, overlayTexture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace desktop

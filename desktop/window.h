@@ -1,0 +1,50 @@
+// The window runner: an SDL2 window showing the frame stretched to it, the mouse as one
+// finger, Escape and Backspace as the back key, minimise as background; 60 frames a second.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "overlay.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace desktop {
+
+class ScriptRunner;
+class Session;
+
+class Window {
+public:
+    // Null when there is no display to open a window on; `why` says what failed.
+    static std::unique_ptr<Window> open(int surfaceWidth, int surfaceHeight, std::string& why);
+    ~Window();
+
+    Overlay& overlay() { return overlay_; }
+
+    // Runs until the window closes (0), a script quits (0) or fails (1).
+    int run(Session& session, ScriptRunner* script);
+
+private:
+    Window(int surfaceWidth, int surfaceHeight);
+    bool handleEvents(Session& session);  // false: the window was closed
+    void pressed(Session& session, int x, int y);
+    engine::Vec2 designPoint(int x, int y) const;
+    void present();
+
+    int surfaceWidth_, surfaceHeight_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frameTexture_ = nullptr;
+    SDL_Texture* overlayTexture_ = nullptr;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    Overlay overlay_;
+    std::vector<uint32_t> overlayPixels_;
+    enum class Press { None, Game, Overlay } press_ = Press::None;
+};
+
+}  // namespace desktop

@@ -1,0 +1,40 @@
+// Runs every node's actions once per tick.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    // Running
+    void addAction(Action* action, Node* target,
+                   bool paused);  // retains both until done or stopped
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, Node* target) const;
+    int numberOfRunningActionsInTarget(const Node* target) const;  // done actions no longer count
+
+    // Pausing (a paused target's actions wait; a target whose actions have all gone takes the
+    // paused flag of its next addAction)
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    // Time (an action's first step is in the first update after it was added, instants too;
+    // steps may stop, add or remove anything, the stepped action and its target included)
+    void update(float dt);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// Background music and sound effects, behind a backend (real device or recorder).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    static Audio& instance();                              // the installed backend
+    static void install(std::unique_ptr<Audio> backend);   // null installs a silent recorder
+
+    // Music
+    virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
+    virtual void stopBackgroundMusic() = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual bool isBackgroundMusicPlaying() const = 0;
+    virtual void setBackgroundMusicVolume(float volume) = 0;  // 0..1
+    virtual float backgroundMusicVolume() const = 0;
+
+    // Effects (ids are never 0)
+    virtual unsigned playEffect(const std::string& file, bool loop = false) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void setEffectsVolume(float volume) = 0;        // 0..1
+    virtual float effectsVolume() const = 0;
+};
+
+enum class AudioEventKind {
+    MusicPlayed, MusicStopped, MusicPaused, MusicResumed, MusicVolume,
+    EffectPlayed, EffectStopped, AllEffectsStopped, AllEffectsPaused, AllEffectsResumed,
+    EffectsVolume
+};
+
+struct AudioEvent {
+    AudioEventKind kind;
+    std::string file;   // played files
+    unsigned id = 0;    // effect ids
+    float volume = 0;   // volumes
+    bool loop = false;
+};
+
+// Plays nothing; keeps every call for tests and logs.
+class RecordingAudio : public Audio {
+public:
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override { return musicPlaying_ && !musicPaused_; }
+    void setBackgroundMusicVolume(float volume) override;
+    float backgroundMusicVolume() const override { return musicVolume_; }
+    unsigned playEffect(const std::string& file, bool loop = false) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float volume) override;
+    float effectsVolume() const override { return effectsVolume_; }
+
+    const std::vector<AudioEvent>& events() const { return events_; }
+    std::vector<std::string> effectsPlayed() const;        // file names in order
+    void clear() { events_.clear(); }
+
+private:
+    std::vector<AudioEvent> events_;
+    unsigned nextId_ = 1;
+    bool musicPlaying_ = false, musicPaused_ = false;
+    float musicVolume_ = 1, effectsVolume_ = 1;
+};
+
+}  // namespace engine

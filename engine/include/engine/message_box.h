@@ -1,0 +1,34 @@
+// A modal notice from the host's platform: shown by the host, recorded in tests.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class MessageBoxPresenter {
+public:
+    virtual ~MessageBoxPresenter() = default;
+    virtual void show(const std::string& message, const std::string& title) = 0;
+};
+
+void messageBox(const std::string& message, const std::string& title);
+void setMessageBoxPresenter(std::shared_ptr<MessageBoxPresenter> presenter);  // null: log line
+
+struct ShownMessage {
+    std::string message, title;
+};
+
+class RecordingMessageBox : public MessageBoxPresenter {
+public:
+    void show(const std::string& message, const std::string& title) override;
+    std::vector<ShownMessage> shown() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<ShownMessage> shown_;
+};
+
+}  // namespace engine

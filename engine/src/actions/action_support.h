@@ -1,0 +1,21 @@
+// Helpers shared by the action implementations.
+#pragma once
+
+namespace engine {
+
+// Well under one tick and well over the rounding that summed float steps pick up, so an
+// action of a whole number of ticks ends on exactly that tick.
+inline constexpr double kTimeTolerance = 1e-4;
+
+inline bool hasElapsed(double elapsed, double duration) {
+    return elapsed + kTimeTolerance + duration * 1e-6 >= duration;
+}
+
+// Hands a new action to the autorelease pool, as every create() and clone() does.
+template <class T>
+T* adopt(T* action) {
+    action->autorelease();
+    return action;
+}
+
+}  // namespace engine

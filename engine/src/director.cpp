@@ -1,0 +1,314 @@
+#include "engine/director.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "engine/action_manager.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Size kDefaultDesignSize{1024, 768};
+
+struct QueuedInput {
+    bool backKey = false;
+    TouchPhase phase = TouchPhase::Began;
+    int id = 0;
+    Vec2 viewPoint;
+};
+
+// Every keypad-enabled layer under node, parents before children, in draw order.
+void collectKeypadLayers(Node* node, std::vector<RefPtr<Layer>>& out) {
+    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isKeypadEnabled()) {
+        out.emplace_back(layer);
+    }
+    for (Node* child : node->children()) collectKeypadLayers(child, out);
+}
+
+Texture* newFrame(Size size) {
+    Texture* frame = Texture::create(int(size.width), int(size.height));
+    frame->setRowsBottomUp(true);
+    return frame;
+}
+
+}  // namespace
+
+struct Director::Impl {
+    Scheduler scheduler;
+    TouchDispatcher touchDispatcher;
+    ActionManager actionManager;
+
+    RefPtr<Scene> running;
+    RefPtr<Scene> pending;
+    bool transitionRunning = false;
+
+    Size frameSize = kDefaultDesignSize;
+    bool hasView = false;
+    Size designSize = kDefaultDesignSize;
+    RefPtr<Texture> frame{newFrame(kDefaultDesignSize)};
+
+    double interval = 1.0 / 60;
+    bool displayStats = false;
+    bool animating = false;
+    bool paused = false;
+    double totalTime = 0;
+    unsigned long ticks = 0;
+
+    std::deque<QueuedInput> input;
+    std::map<int, Touch> touches;  // fingers down, by id; entries stay put while they live
+
+    std::mutex postedMutex;
+    std::vector<std::function<void()>> posted;  // work from other threads
+
+    void dispatchTouch(const QueuedInput& event);
+    void dispatchBackKey();
+    void switchToPendingScene();
+    void draw();
+};
+
+Director& Director::instance() {
+    // Never destroyed: nodes released during exit still reach their scheduler.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() : impl_(std::make_unique<Impl>()) {}
+Director::~Director() = default;
+
+// Scenes
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (impl_->running) {
+        replaceScene(scene);
+        return;
+    }
+    impl_->pending = scene;
+    impl_->switchToPendingScene();
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log(kEngineTag, "replaceScene without a scene: ignored");
+        return;
+    }
+    impl_->pending = scene;
+}
+
+Scene* Director::runningScene() const { return impl_->running.get(); }
+bool Director::isSendCleanupToScene() const { return true; }
+
+void Director::setTransitionRunning(bool running) {
+    impl_->transitionRunning = running;
+    impl_->touchDispatcher.setDispatchEnabled(!running);
+}
+
+bool Director::isTransitionRunning() const { return impl_->transitionRunning; }
+
+void Director::Impl::switchToPendingScene() {
+    if (!pending) return;
+    RefPtr<Scene> next = std::move(pending);
+    pending = RefPtr<Scene>();
+    RefPtr<Scene> old = std::move(running);
+    auto* transition = dynamic_cast<TransitionScene*>(next.get());
+    // A transition takes the outgoing scene over and ends it itself.
+    const bool takenOver = transition && old && transition->outgoingScene() == old.get();
+    if (old && !takenOver) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    if (old) {
+        // Whatever still points into the old tree stays valid to the end of the tick.
+        old->retain();
+        old->autorelease();
+    }
+    running = next;
+    if (!next->isRunning()) next->onEnter();
+    if (!transition) next->onEnterTransitionDidFinish();
+}
+
+// Design space
+
+void Director::setFrameSize(Size pixels) {
+    impl_->frameSize = pixels;
+    impl_->hasView = true;
+}
+
+Size Director::frameSize() const { return impl_->frameSize; }
+bool Director::hasView() const { return impl_->hasView; }
+
+void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
+    if (design.width < 1 || design.height < 1) {
+        log(kEngineTag, "design size %g x %g refused", design.width, design.height);
+        return;
+    }
+    if (design == impl_->designSize) return;
+    impl_->designSize = design;
+    impl_->frame = newFrame(design);
+}
+
+Size Director::winSize() const { return impl_->designSize; }
+Size Director::visibleSize() const { return impl_->designSize; }
+Vec2 Director::visibleOrigin() const { return Vec2(0, 0); }
+
+Vec2 Director::convertToGL(Vec2 viewPoint) const {
+    const Size frame = impl_->frameSize, design = impl_->designSize;
+    if (frame.width <= 0 || frame.height <= 0) return Vec2(0, 0);
+    return Vec2(viewPoint.x * design.width / frame.width,
+                design.height - viewPoint.y * design.height / frame.height);
+}
+
+Vec2 Director::convertToUI(Vec2 glPoint) const {
+    const Size frame = impl_->frameSize, design = impl_->designSize;
+    return Vec2(glPoint.x * frame.width / design.width,
+                (design.height - glPoint.y) * frame.height / design.height);
+}
+
+// Frame loop
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0) impl_->interval = seconds;
+}
+
+double Director::animationInterval() const { return impl_->interval; }
+void Director::setDisplayStats(bool on) { impl_->displayStats = on; }
+bool Director::isDisplayStats() const { return impl_->displayStats; }
+void Director::startAnimation() { impl_->animating = true; }
+void Director::stopAnimation() { impl_->animating = false; }
+bool Director::isAnimating() const { return impl_->animating; }
+void Director::pause() { impl_->paused = true; }
+void Director::resume() { impl_->paused = false; }
+bool Director::isPaused() const { return impl_->paused; }
+
+void Director::tick(float dt) {
+    Impl& d = *impl_;
+    d.totalTime += dt;
+    ++d.ticks;
+
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard<std::mutex> lock(d.postedMutex);
+        posted.swap(d.posted);
+    }
+    for (const auto& work : posted) work();
+
+    std::deque<QueuedInput> input;
+    input.swap(d.input);
+    for (const QueuedInput& event : input) {
+        if (event.backKey) {
+            d.dispatchBackKey();
+        } else {
+            d.dispatchTouch(event);
+        }
+    }
+
+    if (!d.paused) {
+        d.actionManager.update(dt);
+        d.scheduler.update(dt);
+    }
+    d.switchToPendingScene();
+    d.draw();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::advance(double seconds) {
+    const long steps = std::lround(seconds / impl_->interval);
+    for (long i = 0; i < steps; ++i) tick(float(impl_->interval));
+}
+
+double Director::totalTime() const { return impl_->totalTime; }
+unsigned long Director::tickCount() const { return impl_->ticks; }
+
+// Input
+
+void Director::queueTouch(TouchPhase phase, int id, Vec2 viewPoint) {
+    impl_->input.push_back(QueuedInput{false, phase, id, viewPoint});
+}
+
+void Director::runOnGameThread(std::function<void()> work) {
+    if (!work) return;
+    std::lock_guard<std::mutex> lock(impl_->postedMutex);
+    impl_->posted.push_back(std::move(work));
+}
+
+void Director::queueBackKey() { impl_->input.push_back(QueuedInput{true, TouchPhase::Began, 0, Vec2()}); }
+
+void Director::Impl::dispatchTouch(const QueuedInput& event) {
+    // Fingers are tracked during a transition too, but only touches begun outside one are sent.
+    if (event.phase == TouchPhase::Began) {
+        if (transitionRunning) {
+            touches.erase(event.id);
+            return;
+        }
+        Touch& touch = touches[event.id];
+        touch = Touch{event.id, event.viewPoint, event.viewPoint, event.viewPoint};
+        touchDispatcher.dispatch(TouchPhase::Began, {&touch});
+        return;
+    }
+    auto it = touches.find(event.id);
+    if (it == touches.end()) return;
+    Touch& touch = it->second;
+    touch.previousLocationInView = touch.locationInView;
+    touch.locationInView = event.viewPoint;
+    if (!transitionRunning) touchDispatcher.dispatch(event.phase, {&touch});
+    if (event.phase != TouchPhase::Moved) touches.erase(event.id);
+}
+
+void Director::Impl::dispatchBackKey() {
+    if (!running) return;
+    std::vector<RefPtr<Layer>> layers;
+    collectKeypadLayers(running.get(), layers);
+    for (const RefPtr<Layer>& layer : layers) layer->keyBackClicked();
+}
+
+void Director::Impl::draw() {
+    Renderer renderer(*frame);
+    renderer.clear(Color4B{0, 0, 0, 255});
+    if (running) running->visit(renderer, AffineTransform::identity());
+}
+
+// Frame out
+
+const Texture& Director::frame() const { return *impl_->frame; }
+Image Director::captureFrame() const { return Image::fromTexture(*impl_->frame); }
+
+// Engine parts
+
+Scheduler& Director::scheduler() { return impl_->scheduler; }
+ActionManager& Director::actionManager() { return impl_->actionManager; }
+TouchDispatcher& Director::touchDispatcher() { return impl_->touchDispatcher; }
+
+// Host lifecycle
+
+void Director::recreateRenderingState() { impl_->frame = newFrame(impl_->designSize); }
+
+void Director::end() {
+    Impl& d = *impl_;
+    d.pending = RefPtr<Scene>();
+    if (RefPtr<Scene> old = std::move(d.running)) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    d.actionManager.removeAllActions();
+    d.scheduler.unscheduleEverything();
+    d.touchDispatcher.removeAllDelegates();
+    d.input.clear();
+    d.touches.clear();
+    setTransitionRunning(false);
+    d.hasView = false;
+    d.paused = false;
+    d.animating = false;
+    d.totalTime = 0;
+    d.ticks = 0;
+    AutoreleasePool::instance().drain();
+}
+
+}  // namespace engine

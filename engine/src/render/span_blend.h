@@ -1,0 +1,27 @@
+// Per-span pixel work: tinting source pixels and blending them into a target row.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/color.h"
+
+namespace engine::render {
+
+// Multiplies every pixel by the tint, channel by channel (colour x opacity).
+void tintSpan(uint8_t* pixels, int count, Color4B tint);
+
+// dst = src * f_src + dst * f_dst on the channels the mask lets through.
+class SpanBlender {
+public:
+    SpanBlender(BlendFunc blend, ColorMask mask);
+    void blend(const uint8_t* src, uint8_t* dst, int count) const;
+    bool writesNothing() const { return writeMask_ == 0; }
+
+private:
+    enum class Kind { Normal, Copy, Additive, EraseAlpha, MaskByDestinationAlpha, General };
+    Kind kind_;
+    BlendFunc func_;
+    unsigned writeMask_;  // bit c set: channel c (r, g, b, a) is written
+};
+
+}  // namespace engine::render

@@ -1,0 +1,174 @@
+#include "engine/scheduler.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Well under one tick and over the rounding that summed float steps pick up, so a delay of
+// a whole number of ticks elapses on exactly that tick.
+constexpr double kTimeTolerance = 1e-4;
+
+bool hasElapsed(double elapsed, double wanted) {
+    return elapsed + kTimeTolerance + wanted * 1e-6 >= wanted;
+}
+
+struct Timer {
+    const void* target;
+    std::string key;
+    Scheduler::Callback fn;
+    double interval;
+    unsigned repeatsLeft;   // calls after the next one; kRepeatForever never runs out
+    double delay;           // before the first call; then the interval applies
+    double elapsed = 0;
+    bool firstCallDone = false;
+    bool live = true;       // false once unscheduled or finished; dropped after the update
+    bool fresh = true;      // scheduled during the current update: waits for the next one
+};
+
+struct TargetState {
+    bool paused = false;
+    std::vector<Timer*> timers;  // live ones, in scheduling order
+};
+
+}  // namespace
+
+struct Scheduler::Impl {
+    std::vector<std::unique_ptr<Timer>> timers;  // every timer in scheduling order
+    std::unordered_map<const void*, TargetState> targets;
+    bool updating = false;
+    bool sweeping = false;
+    bool hasDead = false;
+
+    Timer* find(const void* target, const std::string& key) const {
+        auto it = targets.find(target);
+        if (it == targets.end()) return nullptr;
+        for (Timer* t : it->second.timers) {
+            if (t->key == key) return t;
+        }
+        return nullptr;
+    }
+
+    void kill(Timer* timer) {
+        timer->live = false;
+        hasDead = true;
+        auto it = targets.find(timer->target);
+        if (it == targets.end()) return;
+        std::erase(it->second.timers, timer);
+        if (it->second.timers.empty() && !it->second.paused) targets.erase(it);
+    }
+
+    // Drops dead timers. Their callbacks may own things whose release unschedules more, so
+    // the list is settled before any callback is destroyed.
+    void sweep() {
+        if (updating || sweeping || !hasDead) return;
+        sweeping = true;
+        hasDead = false;
+        std::vector<std::unique_ptr<Timer>> dead;
+        for (auto& t : timers) {
+            if (!t->live) dead.push_back(std::move(t));
+        }
+        std::erase(timers, nullptr);
+        dead.clear();
+        sweeping = false;
+        sweep();
+    }
+};
+
+Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
+Scheduler::~Scheduler() = default;
+
+void Scheduler::schedule(const void* target, const std::string& key, Callback fn, float interval,
+                         unsigned repeat, float delay, bool paused) {
+    if (!fn) return;
+    if (Timer* existing = impl_->find(target, key)) {
+        // Scheduling a pending key again only changes how often it repeats.
+        existing->interval = std::max(0.0f, interval);
+        return;
+    }
+    auto timer = std::make_unique<Timer>(Timer{target, key, std::move(fn), std::max(0.0f, interval),
+                                               repeat, std::max(0.0f, delay)});
+    timer->fresh = impl_->updating;
+    TargetState& state = impl_->targets.try_emplace(target, TargetState{paused, {}}).first->second;
+    state.timers.push_back(timer.get());
+    impl_->timers.push_back(std::move(timer));
+}
+
+void Scheduler::scheduleOnce(const void* target, const std::string& key, Callback fn, float delay,
+                             bool paused) {
+    if (impl_->find(target, key)) return;  // the first delay stands
+    schedule(target, key, std::move(fn), 0, 0, delay, paused);
+}
+
+void Scheduler::unschedule(const void* target, const std::string& key) {
+    if (Timer* t = impl_->find(target, key)) impl_->kill(t);
+    impl_->sweep();
+}
+
+void Scheduler::unscheduleAll(const void* target) {
+    auto it = impl_->targets.find(target);
+    if (it == impl_->targets.end()) return;
+    const std::vector<Timer*> timers = it->second.timers;
+    for (Timer* t : timers) impl_->kill(t);
+    impl_->targets.erase(target);
+    impl_->sweep();
+}
+
+void Scheduler::unscheduleEverything() {
+    for (auto& t : impl_->timers) {
+        t->live = false;
+    }
+    impl_->hasDead = !impl_->timers.empty();
+    impl_->targets.clear();
+    impl_->sweep();
+}
+
+bool Scheduler::isScheduled(const void* target, const std::string& key) const {
+    return impl_->find(target, key) != nullptr;
+}
+
+void Scheduler::pauseTarget(const void* target) { impl_->targets[target].paused = true; }
+
+void Scheduler::resumeTarget(const void* target) {
+    auto it = impl_->targets.find(target);
+    if (it == impl_->targets.end()) return;
+    it->second.paused = false;
+    if (it->second.timers.empty()) impl_->targets.erase(it);
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    auto it = impl_->targets.find(target);
+    return it != impl_->targets.end() && it->second.paused;
+}
+
+void Scheduler::update(float dt) {
+    const double step = double(dt) * timeScale_;
+    impl_->updating = true;
+    // Timers scheduled by callbacks join the end of the list and wait for the next update.
+    for (size_t i = 0; i < impl_->timers.size(); ++i) {
+        Timer* t = impl_->timers[i].get();
+        if (!t->live || t->fresh || isTargetPaused(t->target)) continue;
+        t->elapsed += step;
+        const double wanted = t->firstCallDone || t->delay == 0 ? t->interval : t->delay;
+        if (!hasElapsed(t->elapsed, wanted)) continue;
+        const float since = float(t->elapsed);
+        t->elapsed = wanted > 0 ? std::max(0.0, t->elapsed - wanted) : 0;
+        t->firstCallDone = true;
+        const bool last = t->repeatsLeft == 0;
+        if (last) {
+            // Gone before its call, so the callback may ask for the same key again.
+            impl_->kill(t);
+        } else if (t->repeatsLeft != kRepeatForever) {
+            --t->repeatsLeft;
+        }
+        t->fn(since);
+    }
+    for (auto& t : impl_->timers) t->fresh = false;
+    impl_->updating = false;
+    impl_->sweep();
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/audio.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<Audio>& installed() {
+    static std::unique_ptr<Audio> backend = std::make_unique<RecordingAudio>();
+    return backend;
+}
+
+float clampVolume(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+AudioEvent event(AudioEventKind kind, std::string file = {}, unsigned id = 0, float volume = 0,
+                 bool loop = false) {
+    return AudioEvent{kind, std::move(file), id, volume, loop};
+}
+
+}  // namespace
+
+Audio& Audio::instance() {
+    return *installed();
+}
+
+void Audio::install(std::unique_ptr<Audio> backend) {
+    installed() = backend ? std::move(backend) : std::make_unique<RecordingAudio>();
+}
+
+void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    musicPlaying_ = true;
+    musicPaused_ = false;
+    events_.push_back(event(AudioEventKind::MusicPlayed, file, 0, 0, loop));
+}
+
+void RecordingAudio::stopBackgroundMusic() {
+    musicPlaying_ = false;
+    musicPaused_ = false;
+    events_.push_back(event(AudioEventKind::MusicStopped));
+}
+
+void RecordingAudio::pauseBackgroundMusic() {
+    if (musicPlaying_) musicPaused_ = true;
+    events_.push_back(event(AudioEventKind::MusicPaused));
+}
+
+void RecordingAudio::resumeBackgroundMusic() {
+    musicPaused_ = false;
+    events_.push_back(event(AudioEventKind::MusicResumed));
+}
+
+void RecordingAudio::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    events_.push_back(event(AudioEventKind::MusicVolume, {}, 0, musicVolume_));
+}
+
+unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
+    const unsigned id = nextId_;
+    nextId_ = nextId_ == ~0u ? 1 : nextId_ + 1;  // 0 is never an id
+    events_.push_back(event(AudioEventKind::EffectPlayed, file, id, 0, loop));
+    return id;
+}
+
+void RecordingAudio::stopEffect(unsigned id) {
+    events_.push_back(event(AudioEventKind::EffectStopped, {}, id));
+}
+
+void RecordingAudio::stopAllEffects() {
+    events_.push_back(event(AudioEventKind::AllEffectsStopped));
+}
+void RecordingAudio::pauseAllEffects() {
+    events_.push_back(event(AudioEventKind::AllEffectsPaused));
+}
+void RecordingAudio::resumeAllEffects() {
+    events_.push_back(event(AudioEventKind::AllEffectsResumed));
+}
+
+void RecordingAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    events_.push_back(event(AudioEventKind::EffectsVolume, {}, 0, effectsVolume_));
+}
+
+std::vector<std::string> RecordingAudio::effectsPlayed() const {
+    std::vector<std::string> files;
+    for (const AudioEvent& e : events_) {
+        if (e.kind == AudioEventKind::EffectPlayed) files.push_back(e.file);
+    }
+    return files;
+}
+
+}  // namespace engine

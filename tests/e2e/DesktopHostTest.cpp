@@ -1,0 +1,235 @@
+// Runs the desktop host binary on small scripts and checks what it leaves behind.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+
+#ifndef MOONBLOOM_BINARY
+#error "MOONBLOOM_BINARY names the desktop host under test"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class DesktopHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "moonbloom-e2e-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs the host in `cwd` (inside the test's directory) with a fresh data directory
+    // there unless the arguments name one.
+    HostRun run(std::vector<std::string> args, const std::string& cwd = ".",
+            std::vector<std::pair<std::string, std::string>> env = {}) {
+        const fs::path workdir = dir_ / cwd;
+        fs::create_directories(workdir);
+        const fs::path outputFile = dir_ / "output.txt";
+        args.insert(args.begin(), MOONBLOOM_BINARY);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            if (chdir(workdir.c_str()) != 0) _exit(127);
+            for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        HostRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.output = readText(outputFile);
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DesktopHost, RunsAShortScriptHeadlessAndWritesItsShot) {
+    write("short.script",
+          "# the splash, a tap, a picture\n"
+          "wait 0.5\n"
+          "tap 512 384\n"
+          "shot splash.png\n"
+          "expect-log [audio] music started music.mp3 (loop)\n"
+          "expect-log [host] call com/moonbloom/salon/MainActivity.hideMore\n"
+          "expect-scene SplashScreen\n");
+    const HostRun result =
+        run({"--headless", "--script", "short.script", "--log", "game.log", "--data-dir", "data"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    const engine::Image shot = engine::Image::loadPngFile((dir_ / "splash.png").string());
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    // The splash picture fills the frame: not one flat colour.
+    size_t differing = 0;
+    for (size_t i = 4; i < shot.pixels.size(); i += 4)
+        differing += std::memcmp(&shot.pixels[i], &shot.pixels[0], 3) != 0;
+    EXPECT_GT(differing, shot.pixels.size() / 4 / 10);
+    EXPECT_NE(readText(dir_ / "game.log").find("[host] call "), std::string::npos);
+}
+
+TEST_F(DesktopHost, AFailedExpectationNamesItsLineAndWhatWasSeen) {
+    const struct {
+        const char* expectation;
+        const char* seen;
+    } kFailures[] = {
+        {"expect-log no line says this", "no such line among the"},
+        {"expect-no-log [audio] music started", "seen: [audio] music started music.mp3"},
+        {"expect-scene LevelScreen", "the running scene's layer is SplashScreen"},
+    };
+    for (const auto& failure : kFailures) {
+        SCOPED_TRACE(failure.expectation);
+        write("fail.script", std::string("wait 0.1\n") + failure.expectation + "\nwait 1\n");
+        const HostRun result = run({"--headless", "--script", "fail.script", "--log", "game.log"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.output.find(std::string("fail.script:2: ") + failure.expectation),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find(failure.seen), std::string::npos) << result.output;
+    }
+}
+
+TEST_F(DesktopHost, ABadScriptRunsNothing) {
+    write("bad.script", "shot early.png\nwait 1\ntap 10 twenty\n");
+    const HostRun result = run({"--headless", "--script", "bad.script", "--log", "game.log"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.output.find("bad.script:3: bad number 'twenty'"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(dir_ / "early.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "game.log"));
+}
+
+TEST_F(DesktopHost, RefusesWhatItCannotUseAndNamesIt) {
+    write("ok.script", "wait 0.1\n");
+    write("file", "not a directory");
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } kBad[] = {
+        {{"--resources", "no-such-dir"}, "the resource directory no-such-dir does not exist"},
+        {{"--data-dir", "file/data"}, "the data directory file/data is not writable"},
+        {{"--script", "missing.script"}, "cannot read the script missing.script"},
+        {{"--size", "1024by768"}, "bad --size '1024by768'"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const auto& bad : kBad) {
+        SCOPED_TRACE(bad.says);
+        std::vector<std::string> args = {"--headless", "--script", "ok.script"};
+        args.insert(args.end(), bad.args.begin(), bad.args.end());
+        const HostRun result = run(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.output.find(bad.says), std::string::npos) << result.output;
+    }
+    const HostRun noScript = run({"--headless"});
+    EXPECT_EQ(noScript.exitCode, 2);
+    EXPECT_NE(noScript.output.find("--headless needs --script"), std::string::npos);
+}
+
+// Every kind of input a session can hold, spread over the splash and the title screen.
+const char* const kSession =
+    "wait 2.6\n"
+    "tap 300 300\n"
+    "drag 200 200 600 500 0.4\n"
+    "wait 0.3\n"
+    "down 100 100\n"
+    "move 120 110\n"
+    "move 140 120\n"
+    "up 140 120\n"
+    "host-scale 3\n"
+    "host-ad-available\n"
+    "wait 0.2\n"
+    "background\n"
+    "wait 0.5\n"
+    "foreground\n"
+    "host-ad-shown\n"
+    "wait 0.5\n"
+    "back\n"
+    "wait 0.7\n";
+
+TEST_F(DesktopHost, ARecordedSessionReplaysToTheSameLog) {
+    write("a/session.script", kSession);
+    const HostRun recorded = run({"--headless", "--seed", "7", "--script", "session.script", "--record",
+                              "session.rec", "--log", "game.log", "--data-dir", "data"},
+                             "a");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    fs::create_directories(dir_ / "b");
+    fs::copy_file(dir_ / "a/session.rec", dir_ / "b/session.rec");
+    const HostRun replayed = run({"--headless", "--seed", "7", "--script", "session.rec", "--log",
+                              "game.log", "--data-dir", "data"},
+                             "b");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+
+    const std::vector<std::string> first = lines(readText(dir_ / "a/game.log"));
+    EXPECT_GT(first.size(), 20u);
+    EXPECT_EQ(lines(readText(dir_ / "b/game.log")), first);
+}
+
+TEST_F(DesktopHost, AWindowSessionReplaysHeadlessToTheSameLog) {
+    // A real window and audio device on SDL's dummy drivers, in real time.
+    write("a/session.script", std::string(kSession) + "quit\n");
+    const HostRun recorded = run({"--seed", "3", "--script", "session.script", "--record",
+                              "session.rec", "--log", "game.log", "--data-dir", "data"},
+                             "a", {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    EXPECT_EQ(recorded.output.find("running headless"), std::string::npos) << recorded.output;
+    fs::create_directories(dir_ / "b");
+    fs::copy_file(dir_ / "a/session.rec", dir_ / "b/session.rec");
+    const HostRun replayed = run({"--headless", "--seed", "3", "--script", "session.rec", "--log",
+                              "game.log", "--data-dir", "data"},
+                             "b");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+
+    const std::vector<std::string> first = lines(readText(dir_ / "a/game.log"));
+    EXPECT_GT(first.size(), 20u);
+    EXPECT_EQ(lines(readText(dir_ / "b/game.log")), first);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "GameHarness.h"
+#include "GameState.h"
+#include "ScreenMetrics.h"
+#include "engine/layer.h"
+
+namespace {
+
+struct Classification {
+    float width, height;
+    bool iphone, iphone5;
+    int i5Width, i5Height;
+};
+
+class DeviceClassification : public ::testing::TestWithParam<Classification> {};
+
+TEST_P(DeviceClassification, SetsTheDeviceGlobals) {
+    const Classification c = GetParam();
+    restoreInitialGameState();
+    classifyDevice(engine::Size(c.width, c.height));
+    EXPECT_EQ(isIphone, c.iphone);
+    EXPECT_EQ(isIphone5, c.iphone5);
+    EXPECT_EQ(I5_Width, c.i5Width);
+    EXPECT_EQ(I5_Height, c.i5Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Landscape, DeviceClassification,
+    ::testing::Values(Classification{480, 320, true, false, 0, 0},
+                      Classification{960, 640, true, false, 0, 0},
+                      Classification{568, 320, false, true, 44, 0},
+                      Classification{2208, 1242, false, true, 44, 0},
+                      Classification{1334, 750, false, true, 44, 0},
+                      Classification{1136, 640, false, true, 44, 0},
+                      Classification{1280, 800, false, false, 0, 0},
+                      Classification{800, 600, false, false, 0, 0},
+                      Classification{1024, 768, false, false, 0, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Portrait, DeviceClassification,
+    ::testing::Values(Classification{320, 480, true, false, 0, 0},
+                      Classification{640, 960, true, false, 0, 0},
+                      Classification{320, 568, false, true, 0, 44},
+                      Classification{1242, 2208, false, true, 0, 44},
+                      Classification{750, 1334, false, true, 0, 44},
+                      Classification{640, 1136, false, true, 0, 44},
+                      Classification{1536, 2048, false, false, 0, 0},
+                      Classification{600, 900, true, false, 0, 0},
+                      Classification{1000, 1000, true, false, 0, 0},
+                      Classification{768, 1024, false, false, 0, 0}));
+
+TEST(LayoutFactors, FollowTheScreenSizeAtEveryUse) {
+    struct Case {
+        float w, h, fx, fy;
+    };
+    const Case cases[] = {{1024, 768, 1, 1}, {768, 1024, 1, 1}, {2048, 1536, 2, 2},
+                          {1000, 1000, 1000.0f / 1024, 1000.0f / 1024}};
+    for (const Case& c : cases) {
+        My_ScreenSize = engine::Size(c.w, c.h);
+        EXPECT_FLOAT_EQ(fx(), c.fx) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(fy(), c.fy) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(fm(), (c.fx + c.fy) / 2) << c.w << "x" << c.h;
+    }
+    restoreInitialGameState();
+}
+
+TEST(ViewScaleText, ParsesLikeADecimalIntegerAndClamps) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {{"89", 89},       {"-91", -91},          {"0", 0},
+                          {"99", 99},       {"abc", 0},            {"", 0},
+                          {"12abc", 12},    {"99999999999999999999", INT_MAX},
+                          {"-99999999999999999999", INT_MIN}};
+    for (const Case& c : cases) EXPECT_EQ(parseViewScale(c.text), c.value) << c.text;
+    EXPECT_EQ(parseViewScale(nullptr), 0);
+}
+
+TEST(ViewScaleText, StoresValuePlusOneAndRaisesTheFlag) {
+    GameHarness game;
+    requestViewScale("0");
+    EXPECT_FLOAT_EQ(ScalePixels.load(), 1.0f);
+    EXPECT_TRUE(IsScaleWithAnimation.load());
+    requestViewScale("99");
+    EXPECT_FLOAT_EQ(ScalePixels.load(), 100.0f);
+    EXPECT_TRUE(game.log().contains("99 View Scale"));
+}
+
+TEST(ViewScale, InitAppliesAtOnceWithTheAnchorOfTheSign) {
+    GameHarness game;
+    for (float scale : {90.0f, -90.0f}) {
+        ScalePixels = scale;
+        IsScaleWithAnimation = true;
+        engine::Layer* layer = engine::Layer::create();
+        ScaleMyView_Init(layer);
+        EXPECT_FLOAT_EQ(layer->scaleY(), 0.9f);
+        EXPECT_EQ(layer->anchorPoint(), engine::Vec2(0.5f, scale < 0 ? 0.0f : 1.0f));
+        EXPECT_FALSE(IsScaleWithAnimation.load());
+    }
+}
+
+TEST(ViewScale, AnimatesAPendingChangeInHalfASecond) {
+    GameHarness game;
+    game.runScene(engine::Scene::create());
+    engine::Layer* layer = engine::Layer::create();
+    game.scene()->addChild(layer);
+    ScaleMyView(layer);  // nothing pending
+    EXPECT_EQ(layer->numberOfRunningActions(), 0);
+
+    requestViewScale("89");
+    ScaleMyView(layer);
+    EXPECT_FALSE(IsScaleWithAnimation.load());
+    EXPECT_EQ(layer->anchorPoint(), engine::Vec2(0.5f, 1));
+    game.advance(0.25);
+    EXPECT_GT(layer->scaleY(), 0.9f);
+    game.advance(0.25 + 1.0 / 60);
+    EXPECT_FLOAT_EQ(layer->scaleY(), 0.9f);
+    EXPECT_FLOAT_EQ(layer->scaleX(), 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "GameHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "GameState.h"
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/texture_cache.h"
+#include "native_init.h"
+
+#ifndef MOONBLOOM_RESOURCE_DIR
+#error "MOONBLOOM_RESOURCE_DIR names the generated resource set"
+#endif
+
+using engine::Director;
+using engine::Node;
+using engine::TouchPhase;
+using engine::Vec2;
+
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+
+std::string makeTempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "moonbloom-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+Node* findNode(Node* root, const std::function<bool(Node*)>& match) {
+    if (!root) return nullptr;
+    if (match(root)) return root;
+    for (Node* child : root->children())
+        if (Node* found = findNode(child, match)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string GameHarness::resourceDir() { return MOONBLOOM_RESOURCE_DIR; }
+
+GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) {
+    restoreInitialGameState();
+
+    auto audio = std::make_unique<engine::RecordingAudio>();
+    audio_ = audio.get();
+    engine::Audio::install(std::move(audio));
+    log_ = std::make_shared<engine::RecordingLogSink>();
+    engine::setLogSink(log_);
+    host_ = std::make_shared<engine::RecordingHost>();
+    engine::HostBridge::install(host_);
+    messages_ = std::make_shared<engine::RecordingMessageBox>();
+    engine::setMessageBoxPresenter(messages_);
+
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = makeTempDir();
+        ownsDataDir_ = true;
+    }
+    engine::Files::instance().setResourceRoot(resourceDir());
+    engine::Files::instance().setWritablePath(dataDir_);
+    engine::Settings::instance().reload();
+    engine::TextureCache::instance().removeAllTextures();
+    engine::Random::seed(options_.seed);
+    engine::Application::setDeviceLanguageCode(options_.language);
+
+    if (options_.launch) launch();
+}
+
+GameHarness::~GameHarness() {
+    if (launched_) nativeShutdown();
+    engine::TextureCache::instance().removeAllTextures();
+    engine::setLogSink(nullptr);
+    engine::setMessageBoxPresenter(nullptr);
+    engine::HostBridge::install(nullptr);
+    engine::Audio::install(nullptr);
+    if (ownsDataDir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+void GameHarness::launch() {
+    nativeInit(int(options_.surface.width), int(options_.surface.height));
+    launched_ = true;
+}
+
+void GameHarness::advance(double seconds) {
+    const long steps = std::lround(seconds / kStep);
+    for (long i = 0; i < steps; ++i) tick();
+}
+
+void GameHarness::tick() { Director::instance().tick(float(kStep)); }
+
+void GameHarness::queue(int phase, Vec2 designPoint, int id) {
+    Director::instance().queueTouch(TouchPhase(phase), id,
+                                    Director::instance().convertToUI(designPoint));
+}
+
+void GameHarness::touchDown(Vec2 p, int id) { queue(int(TouchPhase::Began), p, id); }
+void GameHarness::touchMove(Vec2 p, int id) { queue(int(TouchPhase::Moved), p, id); }
+void GameHarness::touchUp(Vec2 p, int id) { queue(int(TouchPhase::Ended), p, id); }
+void GameHarness::touchCancel(Vec2 p, int id) { queue(int(TouchPhase::Cancelled), p, id); }
+
+void GameHarness::tap(Vec2 p) {
+    touchDown(p);
+    tick();
+    touchUp(p);
+    tick();
+}
+
+void GameHarness::drag(Vec2 from, Vec2 to, double seconds) {
+    touchDown(from);
+    tick();
+    const long steps = std::max(1L, std::lround(seconds / kStep));
+    for (long i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        touchMove(from + (to - from) * t);
+        tick();
+    }
+    touchUp(to);
+    tick();
+}
+
+void GameHarness::back() {
+    Director::instance().queueBackKey();
+    tick();
+}
+
+void GameHarness::runScene(engine::Scene* next) {
+    Director::instance().replaceScene(next);
+    tick();
+}
+
+engine::Scene* GameHarness::scene() const { return Director::instance().runningScene(); }
+
+Node* GameHarness::topLayer() const {
+    engine::Scene* running = scene();
+    if (!running || running->children().empty()) return nullptr;
+    return running->children().front();
+}
+
+Node* GameHarness::findByTag(int tag, Node* root) const {
+    return findNode(root ? root : scene(), [tag](Node* n) { return n->tag() == tag; });
+}
+
+engine::Sprite* GameHarness::findSprite(const std::string& picture, Node* root) const {
+    return static_cast<engine::Sprite*>(findNode(root ? root : scene(), [&picture](Node* n) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(n);
+        return sprite && sprite->texture() && sprite->texture()->name() == picture;
+    }));
+}
+
+Vec2 GameHarness::worldCentre(const Node* node) const {
+    const engine::Size size = node->contentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}

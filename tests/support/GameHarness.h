@@ -1,0 +1,77 @@
+// Boots the game headless with recording services, and drives and inspects it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/geometry.h"
+#include "engine/host_bridge.h"
+#include "engine/log.h"
+#include "engine/message_box.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+struct HarnessOptions {
+    engine::Size surface{1024, 768};  // the surface size handed to the renderer's init
+    std::string language = "en";      // the device language code
+    unsigned seed = 1;
+    std::string dataDir;              // writable directory; empty: a fresh temporary one
+    bool launch = true;               // false: services only, the test starts the game
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(HarnessOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    void launch();                                 // the renderer's init with the surface size
+
+    // Time (fixed steps of 1/60 s)
+    void advance(double seconds);
+    void tick();                                   // one frame
+
+    // Input in design points, origin bottom-left (as the game's positions are written)
+    void touchDown(engine::Vec2 p, int id = 0);
+    void touchMove(engine::Vec2 p, int id = 0);
+    void touchUp(engine::Vec2 p, int id = 0);
+    void touchCancel(engine::Vec2 p, int id = 0);
+    void tap(engine::Vec2 p);                      // down, a tick, up, a tick
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
+    void back();                                   // the back key, then a tick
+    void runScene(engine::Scene* scene);           // replaces the running scene at once
+
+    // Looking
+    engine::Scene* scene() const;
+    engine::Node* topLayer() const;                // the running scene's first child
+    template <class T>
+    T* layer() const {
+        return dynamic_cast<T*>(topLayer());
+    }
+    engine::Node* findByTag(int tag, engine::Node* root = nullptr) const;
+    engine::Sprite* findSprite(const std::string& picture, engine::Node* root = nullptr) const;
+    engine::Vec2 worldCentre(const engine::Node* node) const;  // where to touch a node
+
+    // What the game did
+    engine::RecordingAudio& audio() { return *audio_; }
+    engine::RecordingLogSink& log() { return *log_; }
+    engine::RecordingHost& host() { return *host_; }
+    engine::RecordingMessageBox& messages() { return *messages_; }
+    const std::string& dataDir() const { return dataDir_; }
+    static std::string resourceDir();
+
+private:
+    void queue(int phase, engine::Vec2 designPoint, int id);
+
+    HarnessOptions options_;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    bool launched_ = false;
+    engine::RecordingAudio* audio_ = nullptr;
+    std::shared_ptr<engine::RecordingLogSink> log_;
+    std::shared_ptr<engine::RecordingHost> host_;
+    std::shared_ptr<engine::RecordingMessageBox> messages_;
+};
