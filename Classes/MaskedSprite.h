@@ -5,9 +5,9 @@
 #include "engine/sprite.h"
 
 // Saved sticker layer, in the writable directory ("Image_Save.png" is the share picture)
-inline constexpr const char* kStickerLayerFile = "Image_Save1.png";   // the stickers alone
-inline constexpr const char* kStickerClipFile = "Image_SaveMask.png"; // where they may show
-inline constexpr const char* kComposedFile = "Image_Cake.png";        // the last composition
+inline constexpr const char* kStickerLayerFile = "Image_Save1.png";    // the stickers alone
+inline constexpr const char* kStickerClipFile = "Image_SaveMask.png";  // where they may show
+inline constexpr const char* kComposedFile = "Image_Cake.png";         // the last composition
 
 // textureSprite's pixels times maskSprite's alpha on a 1024 x 768 canvas, as a new unparented
 // sprite placed where the mask is (also written to kComposedFile). Both inputs keep their places

@@ -55,7 +55,7 @@ public:
     void touchesEnded(const engine::TouchSet& touches) override;
 
     // Rules
-    static bool allDone(const ToolFlags& done);         // 6 stands in for 2, 7 for 5
+    static bool allDone(const ToolFlags& done);             // 6 stands in for 2, 7 for 5
     static const char* voiceLine(int tool, uint32_t pick);  // compliment for a random pick 0..6
 
     const char* className() const override { return "P2_MakeUp"; }
@@ -72,7 +72,7 @@ public:
     bool sparkleReady = true;
     std::array<int, kToolCount + 1> checkCount{};
     int leftHits = 0, rightHits = 0;
-    float progressValue = 0;  // percent
+    float progressValue = 0;      // percent
     engine::Vec2 touchPoint;      // scene layer
     engine::Vec2 touchInFace;     // faceLayer
     engine::Vec2 touchInPopup;    // popupPanel
@@ -96,8 +96,8 @@ public:
     engine::Sprite* eyeBall1 = nullptr;
     engine::Sprite* eyeBall2 = nullptr;
     engine::Sprite* hairSprite = nullptr;
-    std::array<engine::Sprite*, 7> featureSprite{};                 // tools 1..6
-    std::array<std::array<engine::Sprite*, 3>, 7> sideHint{};       // [tool 1..6][side 1..2]
+    std::array<engine::Sprite*, 7> featureSprite{};            // tools 1..6
+    std::array<std::array<engine::Sprite*, 3>, 7> sideHint{};  // [tool 1..6][side 1..2]
     engine::Sprite* progressBack = nullptr;
     engine::ProgressTimer* progressBar = nullptr;
     engine::Layer* panelLayer = nullptr;
@@ -148,12 +148,12 @@ private:
     void completionStep();
 
     // Shared moves
-    void touchPause();                   // touches off for 1 s
-    void sendToolAway(int tool);         // off the right edge
+    void touchPause();            // touches off for 1 s
+    void sendToolAway(int tool);  // off the right edge
     void setPlainFeature(bool forReplay);
     void swapPages(int shownTool, int shownCount, int shrunkTool, int shrunkCount);
     void removeStickers();
-    void startFinishPulse();             // the next arrow, once
+    void startFinishPulse();               // the next arrow, once
     engine::Sprite* selectedItem() const;  // the chosen item of the current tool, if it has one
     int pageTool() const;
 };

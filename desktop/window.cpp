@@ -125,13 +125,8 @@ bool Window::handleEvents(Session& session) {
             case SDL_QUIT:
                 return false;
             case SDL_WINDOWEVENT:
-                // Minimised or hidden is the phone's background; shown again, its foreground.
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                    event.window.event == SDL_WINDOWEVENT_HIDDEN)
-                    session.background();
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                    event.window.event == SDL_WINDOWEVENT_SHOWN)
-                    session.foreground();
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) session.background();
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) session.foreground();
                 break;
             case SDL_KEYDOWN:
                 if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE ||

@@ -53,6 +53,7 @@ struct Director::Impl {
     bool hasView = false;
     Size designSize = kDefaultDesignSize;
     RefPtr<Texture> frame{newFrame(kDefaultDesignSize)};
+    bool frameStale = true;  // the tree changed since the frame was drawn
 
     double interval = 1.0 / 60;
     bool displayStats = false;
@@ -103,15 +104,21 @@ void Director::replaceScene(Scene* scene) {
     impl_->pending = scene;
 }
 
-Scene* Director::runningScene() const { return impl_->running.get(); }
-bool Director::isSendCleanupToScene() const { return true; }
+Scene* Director::runningScene() const {
+    return impl_->running.get();
+}
+bool Director::isSendCleanupToScene() const {
+    return true;
+}
 
 void Director::setTransitionRunning(bool running) {
     impl_->transitionRunning = running;
     impl_->touchDispatcher.setDispatchEnabled(!running);
 }
 
-bool Director::isTransitionRunning() const { return impl_->transitionRunning; }
+bool Director::isTransitionRunning() const {
+    return impl_->transitionRunning;
+}
 
 void Director::Impl::switchToPendingScene() {
     if (!pending) return;
@@ -142,8 +149,12 @@ void Director::setFrameSize(Size pixels) {
     impl_->hasView = true;
 }
 
-Size Director::frameSize() const { return impl_->frameSize; }
-bool Director::hasView() const { return impl_->hasView; }
+Size Director::frameSize() const {
+    return impl_->frameSize;
+}
+bool Director::hasView() const {
+    return impl_->hasView;
+}
 
 void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
     if (design.width < 1 || design.height < 1) {
@@ -155,9 +166,15 @@ void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
     impl_->frame = newFrame(design);
 }
 
-Size Director::winSize() const { return impl_->designSize; }
-Size Director::visibleSize() const { return impl_->designSize; }
-Vec2 Director::visibleOrigin() const { return Vec2(0, 0); }
+Size Director::winSize() const {
+    return impl_->designSize;
+}
+Size Director::visibleSize() const {
+    return impl_->designSize;
+}
+Vec2 Director::visibleOrigin() const {
+    return Vec2(0, 0);
+}
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const {
     const Size frame = impl_->frameSize, design = impl_->designSize;
@@ -178,15 +195,33 @@ void Director::setAnimationInterval(double seconds) {
     if (seconds > 0) impl_->interval = seconds;
 }
 
-double Director::animationInterval() const { return impl_->interval; }
-void Director::setDisplayStats(bool on) { impl_->displayStats = on; }
-bool Director::isDisplayStats() const { return impl_->displayStats; }
-void Director::startAnimation() { impl_->animating = true; }
-void Director::stopAnimation() { impl_->animating = false; }
-bool Director::isAnimating() const { return impl_->animating; }
-void Director::pause() { impl_->paused = true; }
-void Director::resume() { impl_->paused = false; }
-bool Director::isPaused() const { return impl_->paused; }
+double Director::animationInterval() const {
+    return impl_->interval;
+}
+void Director::setDisplayStats(bool on) {
+    impl_->displayStats = on;
+}
+bool Director::isDisplayStats() const {
+    return impl_->displayStats;
+}
+void Director::startAnimation() {
+    impl_->animating = true;
+}
+void Director::stopAnimation() {
+    impl_->animating = false;
+}
+bool Director::isAnimating() const {
+    return impl_->animating;
+}
+void Director::pause() {
+    impl_->paused = true;
+}
+void Director::resume() {
+    impl_->paused = false;
+}
+bool Director::isPaused() const {
+    return impl_->paused;
+}
 
 void Director::tick(float dt) {
     Impl& d = *impl_;
@@ -215,7 +250,7 @@ void Director::tick(float dt) {
         d.scheduler.update(dt);
     }
     d.switchToPendingScene();
-    d.draw();
+    d.frameStale = true;
     AutoreleasePool::instance().drain();
 }
 
@@ -224,8 +259,12 @@ void Director::advance(double seconds) {
     for (long i = 0; i < steps; ++i) tick(float(impl_->interval));
 }
 
-double Director::totalTime() const { return impl_->totalTime; }
-unsigned long Director::tickCount() const { return impl_->ticks; }
+double Director::totalTime() const {
+    return impl_->totalTime;
+}
+unsigned long Director::tickCount() const {
+    return impl_->ticks;
+}
 
 // Input
 
@@ -239,7 +278,9 @@ void Director::runOnGameThread(std::function<void()> work) {
     impl_->posted.push_back(std::move(work));
 }
 
-void Director::queueBackKey() { impl_->input.push_back(QueuedInput{true, TouchPhase::Began, 0, Vec2()}); }
+void Director::queueBackKey() {
+    impl_->input.push_back(QueuedInput{true, TouchPhase::Began, 0, Vec2()});
+}
 
 void Director::Impl::dispatchTouch(const QueuedInput& event) {
     // Fingers are tracked during a transition too, but only touches begun outside one are sent.
@@ -277,18 +318,36 @@ void Director::Impl::draw() {
 
 // Frame out
 
-const Texture& Director::frame() const { return *impl_->frame; }
-Image Director::captureFrame() const { return Image::fromTexture(*impl_->frame); }
+// Frames are drawn when asked for: headless runs that never look draw nothing.
+const Texture& Director::frame() const {
+    if (impl_->frameStale) {
+        impl_->draw();
+        impl_->frameStale = false;
+    }
+    return *impl_->frame;
+}
+Image Director::captureFrame() const {
+    return Image::fromTexture(frame());
+}
 
 // Engine parts
 
-Scheduler& Director::scheduler() { return impl_->scheduler; }
-ActionManager& Director::actionManager() { return impl_->actionManager; }
-TouchDispatcher& Director::touchDispatcher() { return impl_->touchDispatcher; }
+Scheduler& Director::scheduler() {
+    return impl_->scheduler;
+}
+ActionManager& Director::actionManager() {
+    return impl_->actionManager;
+}
+TouchDispatcher& Director::touchDispatcher() {
+    return impl_->touchDispatcher;
+}
 
 // Host lifecycle
 
-void Director::recreateRenderingState() { impl_->frame = newFrame(impl_->designSize); }
+void Director::recreateRenderingState() {
+    impl_->frame = newFrame(impl_->designSize);
+    impl_->frameStale = true;
+}
 
 void Director::end() {
     Impl& d = *impl_;

@@ -8,11 +8,15 @@ namespace engine {
 
 namespace {
 
-TouchDispatcher& dispatcher() { return Director::instance().touchDispatcher(); }
+TouchDispatcher& dispatcher() {
+    return Director::instance().touchDispatcher();
+}
 
 }  // namespace
 
-Layer* Layer::create() { return initAndAutorelease(new Layer()); }
+Layer* Layer::create() {
+    return initAndAutorelease(new Layer());
+}
 
 bool Layer::init() {
     if (!Node::init()) return false;
@@ -62,7 +66,9 @@ void Layer::unregisterFromTouchDispatcher() {
     dispatcher().removeDelegate(static_cast<StandardTouchDelegate*>(this));
 }
 
-void Layer::setKeypadEnabled(bool enabled) { keypadEnabled_ = enabled; }
+void Layer::setKeypadEnabled(bool enabled) {
+    keypadEnabled_ = enabled;
+}
 
 void Layer::onEnter() {
     // Registered before the children, so a child layer (registered later) is asked first.

@@ -22,7 +22,9 @@ void MenuItem::activate() {
     callback(this);
 }
 
-Rect MenuItem::rect() const { return boundingBox(); }
+Rect MenuItem::rect() const {
+    return boundingBox();
+}
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      Callback cb) {
@@ -80,8 +82,12 @@ void MenuItemImage::setNormalImage(Sprite* s) {
     setContentSize(s ? s->contentSize() : Size());
 }
 
-void MenuItemImage::setSelectedImage(Sprite* s) { replaceImage(selected_image_, s); }
-void MenuItemImage::setDisabledImage(Sprite* s) { replaceImage(disabled_, s); }
+void MenuItemImage::setSelectedImage(Sprite* s) {
+    replaceImage(selected_image_, s);
+}
+void MenuItemImage::setDisabledImage(Sprite* s) {
+    replaceImage(disabled_, s);
+}
 
 void MenuItemImage::selected() {
     MenuItem::selected();
@@ -127,7 +133,9 @@ void MenuItemImage::setColor(Color3B c) {
 
 // Menu
 
-Menu* Menu::create() { return initAndAutorelease(new Menu()); }
+Menu* Menu::create() {
+    return initAndAutorelease(new Menu());
+}
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     Menu* menu = create();
@@ -138,7 +146,9 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     return menu;
 }
 
-Menu* Menu::createWithItem(MenuItem* item) { return create({item}); }
+Menu* Menu::createWithItem(MenuItem* item) {
+    return create({item});
+}
 
 bool Menu::init() {
     if (!Layer::init()) return false;

@@ -24,12 +24,18 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
     return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
 
-Scheduler& scheduler() { return Director::instance().scheduler(); }
-ActionManager& actions() { return Director::instance().actionManager(); }
+Scheduler& scheduler() {
+    return Director::instance().scheduler();
+}
+ActionManager& actions() {
+    return Director::instance().actionManager();
+}
 
 }  // namespace
 
-Node* Node::create() { return initAndAutorelease(new Node()); }
+Node* Node::create() {
+    return initAndAutorelease(new Node());
+}
 
 Node::Node() = default;
 
@@ -41,13 +47,19 @@ Node::~Node() {
     scheduler().unscheduleAll(this);
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // Tree
 
-void Node::addChild(Node* child) { addChild(child, 0, child ? child->tag_ : -1); }
+void Node::addChild(Node* child) {
+    addChild(child, 0, child ? child->tag_ : -1);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : -1);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this) return;
@@ -128,17 +140,33 @@ void Node::sortChildrenIfNeeded() const {
 
 // Geometry
 
-void Node::setPosition(Vec2 p) { position_ = p; }
-void Node::setAnchorPoint(Vec2 a) { anchor_ = a; }
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(Vec2 a) {
+    anchor_ = a;
+}
 Vec2 Node::anchorPointInPoints() const {
     return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
 }
-void Node::ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(Size s) { contentSize_ = s; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
+void Node::setContentSize(Size s) {
+    contentSize_ = s;
+}
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+}
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 void Node::setZOrder(int z) {
     if (parent_) {
@@ -170,7 +198,9 @@ AffineTransform Node::nodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+AffineTransform Node::parentToNodeTransform() const {
+    return nodeToParentTransform().inverse();
+}
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
@@ -178,16 +208,22 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
 Rect Node::boundingBox() const {
     if (scaleX_ == 0 || scaleY_ == 0) return Rect(position_.x, position_.y, 0, 0);
     return nodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return worldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const {
     return convertToNodeSpace(touch.location());
@@ -233,13 +269,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
 void Node::stopAction(Action* action) {
     if (action) actions().removeAction(action);
 }
-void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, const_cast<Node*>(this)); }
-int Node::numberOfRunningActions() const { return actions().numberOfRunningActionsInTarget(this); }
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions().getActionByTag(tag, const_cast<Node*>(this));
+}
+int Node::numberOfRunningActions() const {
+    return actions().numberOfRunningActionsInTarget(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     scheduler().pauseTarget(this);
@@ -254,11 +298,14 @@ void Node::resumeSchedulerAndActions() {
 // Timers
 
 void Node::scheduleUpdate() {
-    scheduler().schedule(this, "update", [this](float dt) { update(dt); }, 0,
-                         Scheduler::kRepeatForever, 0, !running_);
+    scheduler().schedule(
+        this, "update", [this](float dt) { update(dt); }, 0, Scheduler::kRepeatForever, 0,
+        !running_);
 }
 
-void Node::unscheduleUpdate() { scheduler().unschedule(this, "update"); }
+void Node::unscheduleUpdate() {
+    scheduler().unschedule(this, "update");
+}
 
 void Node::schedule(const std::string& key, TimerCallback fn, float interval) {
     scheduler().schedule(this, key, std::move(fn), interval, Scheduler::kRepeatForever, 0,
@@ -274,9 +321,15 @@ void Node::scheduleOnce(const std::string& key, TimerCallback fn, float delay) {
     scheduler().scheduleOnce(this, key, std::move(fn), delay, !running_);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(this, key); }
-void Node::unscheduleAllSchedules() { scheduler().unscheduleAll(this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(this, key); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(this, key);
+}
+void Node::unscheduleAllSchedules() {
+    scheduler().unscheduleAll(this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(this, key);
+}
 
 // Drawing
 

@@ -29,7 +29,9 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { pending().push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    pending().push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // What a release destroys may hand more objects to the pool; they go in the same drain.

@@ -21,12 +21,12 @@ struct Timer {
     std::string key;
     Scheduler::Callback fn;
     double interval;
-    unsigned repeatsLeft;   // calls after the next one; kRepeatForever never runs out
-    double delay;           // before the first call; then the interval applies
+    unsigned repeatsLeft;  // calls after the next one; kRepeatForever never runs out
+    double delay;          // before the first call; then the interval applies
     double elapsed = 0;
     bool firstCallDone = false;
-    bool live = true;       // false once unscheduled or finished; dropped after the update
-    bool fresh = true;      // scheduled during the current update: waits for the next one
+    bool live = true;   // false once unscheduled or finished; dropped after the update
+    bool fresh = true;  // scheduled during the current update: waits for the next one
 };
 
 struct TargetState {
@@ -89,8 +89,8 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback fn
         existing->interval = std::max(0.0f, interval);
         return;
     }
-    auto timer = std::make_unique<Timer>(Timer{target, key, std::move(fn), std::max(0.0f, interval),
-                                               repeat, std::max(0.0f, delay)});
+    auto timer = std::make_unique<Timer>(
+        Timer{target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay)});
     timer->fresh = impl_->updating;
     TargetState& state = impl_->targets.try_emplace(target, TargetState{paused, {}}).first->second;
     state.timers.push_back(timer.get());
@@ -130,7 +130,9 @@ bool Scheduler::isScheduled(const void* target, const std::string& key) const {
     return impl_->find(target, key) != nullptr;
 }
 
-void Scheduler::pauseTarget(const void* target) { impl_->targets[target].paused = true; }
+void Scheduler::pauseTarget(const void* target) {
+    impl_->targets[target].paused = true;
+}
 
 void Scheduler::resumeTarget(const void* target) {
     auto it = impl_->targets.find(target);

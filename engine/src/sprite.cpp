@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Sprite* Sprite::create() { return initAndAutorelease(new Sprite()); }
+Sprite* Sprite::create() {
+    return initAndAutorelease(new Sprite());
+}
 
 bool Sprite::init() {
     if (!Node::init()) return false;

@@ -32,6 +32,8 @@ Texture* Texture::createWithImage(const Image& image) {
     return texture;
 }
 
-Texture* Texture::createEmpty() { return create(0, 0); }
+Texture* Texture::createEmpty() {
+    return create(0, 0);
+}
 
 }  // namespace engine

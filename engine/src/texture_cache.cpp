@@ -20,8 +20,12 @@ Texture* TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
-void TextureCache::removeTexture(const std::string& name) { textures_.erase(name); }
+void TextureCache::removeTexture(const std::string& name) {
+    textures_.erase(name);
+}
 
 }  // namespace engine

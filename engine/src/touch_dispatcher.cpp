@@ -1,13 +1,14 @@
-#include "engine/touch.h"
-
 #include <algorithm>
 #include <set>
 
 #include "engine/director.h"
+#include "engine/touch.h"
 
 namespace engine {
 
-Vec2 Touch::location() const { return Director::instance().convertToGL(locationInView); }
+Vec2 Touch::location() const {
+    return Director::instance().convertToGL(locationInView);
+}
 
 Vec2 Touch::previousLocation() const {
     return Director::instance().convertToGL(previousLocationInView);
@@ -59,13 +60,13 @@ struct TouchDispatcher::Impl {
         switch (c.kind) {
             case Change::AddTargeted:
                 if (contains(targeted, c.targeted)) return;
-                insertByPriority(targeted, std::make_unique<Handler>(
-                                               Handler{c.targeted, nullptr, c.priority, c.swallows, {}}));
+                insertByPriority(targeted, std::make_unique<Handler>(Handler{
+                                               c.targeted, nullptr, c.priority, c.swallows, {}}));
                 return;
             case Change::AddStandard:
                 if (contains(standard, c.standard)) return;
-                insertByPriority(standard, std::make_unique<Handler>(
-                                               Handler{nullptr, c.standard, c.priority, false, {}}));
+                insertByPriority(standard, std::make_unique<Handler>(Handler{
+                                               nullptr, c.standard, c.priority, false, {}}));
                 return;
             case Change::Remove:
                 std::erase_if(targeted, [&](const auto& h) { return h->is(c.delegate); });
@@ -118,7 +119,9 @@ void TouchDispatcher::removeDelegate(const void* d) {
     impl_->change({Change::Remove, nullptr, nullptr, d});
 }
 
-void TouchDispatcher::removeAllDelegates() { impl_->change({Change::RemoveAll}); }
+void TouchDispatcher::removeAllDelegates() {
+    impl_->change({Change::RemoveAll});
+}
 
 void TouchDispatcher::setPriority(const void* d, int priority) {
     impl_->change({Change::SetPriority, nullptr, nullptr, d, priority});
@@ -164,10 +167,18 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
     if (!remaining.empty()) {
         for (auto& h : impl_->standard) {
             switch (phase) {
-                case TouchPhase::Began: h->standard->touchesBegan(remaining); break;
-                case TouchPhase::Moved: h->standard->touchesMoved(remaining); break;
-                case TouchPhase::Ended: h->standard->touchesEnded(remaining); break;
-                case TouchPhase::Cancelled: h->standard->touchesCancelled(remaining); break;
+                case TouchPhase::Began:
+                    h->standard->touchesBegan(remaining);
+                    break;
+                case TouchPhase::Moved:
+                    h->standard->touchesMoved(remaining);
+                    break;
+                case TouchPhase::Ended:
+                    h->standard->touchesEnded(remaining);
+                    break;
+                case TouchPhase::Cancelled:
+                    h->standard->touchesCancelled(remaining);
+                    break;
             }
         }
     }

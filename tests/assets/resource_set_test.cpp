@@ -294,7 +294,7 @@ TEST(ResourceSet, StringTableHasElevenLanguagesPerKeyInGameOrder) {
 TEST(ResourceSet, EveryResourceTheGameNamesIsInTheManifest) {
     const std::set<std::string> names = manifestSet();
     const std::set<std::string> writtenByTheGame = {"Image_Save.png", "Image_Save1.png",
-                                                    "Image_Cake.png"};
+                                                    "Image_SaveMask.png", "Image_Cake.png"};
     const std::regex literal(R"re("([^"%\\]+\.(png|plist|mp3|json|atlas))")re");
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(MOONBLOOM_GAME_SOURCES)) {

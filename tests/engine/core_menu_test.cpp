@@ -177,8 +177,7 @@ TEST_F(MenuTest, ACallbackMayRemoveItsMenu) {
     });
     tap(onLeft);
     tap(onLeft);
-    EXPECT_EQ(events,
-              (Events{"left+", "left-", "removing", "below:began:1", "below:ended:1"}));
+    EXPECT_EQ(events, (Events{"left+", "left-", "removing", "below:began:1", "below:ended:1"}));
 }
 
 TEST_F(MenuTest, LeavingTheSceneWhilePressedUnselects) {
@@ -211,7 +210,8 @@ TEST(MenuItemImage, ShowsThePictureOfItsState) {
     Sprite* selected = Sprite::createWithTexture(otherPicture.get());
     Sprite* disabled = Sprite::createWithTexture(otherPicture.get());
     int fired = 0;
-    RefPtr<MenuItemImage> item(MenuItemImage::create(normal, selected, [&](MenuItem*) { ++fired; }));
+    RefPtr<MenuItemImage> item(
+        MenuItemImage::create(normal, selected, [&](MenuItem*) { ++fired; }));
     item->setDisabledImage(disabled);
     EXPECT_EQ(item->contentSize(), Size(30, 20));
     auto shown = [&] {

@@ -99,8 +99,8 @@ TEST(NodeBoundingBox, IsTheParentSpaceBoxOfTheTransformedContent) {
         node->setScaleX(c.scaleX);
         node->setScaleY(c.scaleY);
         node->setRotation(c.rotation);
-        expectRect(node->boundingBox(), c.expected.minX(), c.expected.minY(),
-                   c.expected.size.width, c.expected.size.height);
+        expectRect(node->boundingBox(), c.expected.minX(), c.expected.minY(), c.expected.size.width,
+                   c.expected.size.height);
     }
 }
 
@@ -238,7 +238,8 @@ TEST(NodeTree, AChildWithAParentIsNotAddedTwice) {
 TEST_F(CoreTest, TimersAndActionsWaitUntilTheNodeRuns) {
     Node* node = Node::create();
     int fired = 0;
-    node->schedule("count", [&](float) { ++fired; }, 0);
+    node->schedule(
+        "count", [&](float) { ++fired; }, 0);
     node->runAction(MoveBy::create(1, Vec2(60, 0)));
     tick(5);
     EXPECT_EQ(fired, 0);
@@ -264,14 +265,18 @@ TEST_F(CoreTest, RemovalDuringATimerCallbackStopsTheNodeAndDestroysItAfterTheTic
     scene->addChild(victim);
     bool aliveInCallback = false;
     // Scheduled before the victim's own timer, so it runs first in the tick it fires.
-    scene->scheduleOnce("remove", [&](float) {
-        victim->removeFromParent();
-        aliveInCallback = !destroyed && !victim->isRunning() && victim->parent() == nullptr;
-        EXPECT_FALSE(victim->isScheduled("own"));
-        EXPECT_EQ(victim->numberOfRunningActions(), 0);
-    }, 2 * core_test::kTick);
+    scene->scheduleOnce(
+        "remove",
+        [&](float) {
+            victim->removeFromParent();
+            aliveInCallback = !destroyed && !victim->isRunning() && victim->parent() == nullptr;
+            EXPECT_FALSE(victim->isScheduled("own"));
+            EXPECT_EQ(victim->numberOfRunningActions(), 0);
+        },
+        2 * core_test::kTick);
     int victimTicks = 0;
-    victim->schedule("own", [&](float) { ++victimTicks; }, 0);
+    victim->schedule(
+        "own", [&](float) { ++victimTicks; }, 0);
     victim->runAction(RepeatForever::create(RotateBy::create(1, 360)));
     tick();
     EXPECT_EQ(victimTicks, 1);
@@ -287,11 +292,14 @@ TEST_F(CoreTest, ACallbackMayRemoveTheNodeWhoseTimerIsRunning) {
     auto* node = make<Tracked>(destroyed);
     scene->addChild(node);
     int calls = 0;
-    node->schedule("self", [&](float) {
-        ++calls;
-        node->removeFromParent();
-        node->unscheduleAllSchedules();
-    }, 0);
+    node->schedule(
+        "self",
+        [&](float) {
+            ++calls;
+            node->removeFromParent();
+            node->unscheduleAllSchedules();
+        },
+        0);
     tick(3);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(destroyed);

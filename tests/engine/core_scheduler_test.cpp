@@ -50,7 +50,8 @@ TEST_F(SchedulerTest, ATimerFiresOnTheFirstTickItsDelayHasElapsed) {
         SCOPED_TRACE(k.delay);
         Scheduler fresh;
         int fired = 0, firedAt = -1;
-        fresh.scheduleOnce(&a, "once", [&](float) { ++fired; }, k.delay, false);
+        fresh.scheduleOnce(
+            &a, "once", [&](float) { ++fired; }, k.delay, false);
         for (int i = 1; i <= 200; ++i) {
             fresh.update(kTick);
             if (fired && firedAt < 0) firedAt = i;
@@ -101,8 +102,8 @@ TEST_F(SchedulerTest, RepeatingTimersKeepTheirIntervalAndCount) {
         }
     }
     EXPECT_EQ(everyTick, 60);
-    EXPECT_EQ(slow, (std::vector<std::string>{"late@6", "three@15", "late@21", "three@30",
-                                              "three@45"}));
+    EXPECT_EQ(slow,
+              (std::vector<std::string>{"late@6", "three@15", "late@21", "three@30", "three@45"}));
     EXPECT_FALSE(scheduler.isScheduled(&b, "three"));
     EXPECT_TRUE(scheduler.isScheduled(&a, "tick"));
 }
@@ -125,14 +126,20 @@ TEST_F(SchedulerTest, DueTimersRunInTheOrderTheyWereScheduled) {
 }
 
 TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthers) {
-    scheduler.schedule(&a, "self", [&](float) {
-        calls.push_back("self");
-        scheduler.unschedule(&a, "self");
-    }, 0, Scheduler::kRepeatForever, 0, false);
-    scheduler.schedule(&a, "killer", [&](float) {
-        calls.push_back("killer");
-        scheduler.unscheduleAll(&b);
-    }, 0, Scheduler::kRepeatForever, 0, false);
+    scheduler.schedule(
+        &a, "self",
+        [&](float) {
+            calls.push_back("self");
+            scheduler.unschedule(&a, "self");
+        },
+        0, Scheduler::kRepeatForever, 0, false);
+    scheduler.schedule(
+        &a, "killer",
+        [&](float) {
+            calls.push_back("killer");
+            scheduler.unscheduleAll(&b);
+        },
+        0, Scheduler::kRepeatForever, 0, false);
     scheduler.schedule(&b, "victim", record("victim"), 0, Scheduler::kRepeatForever, 0, false);
     scheduler.schedule(&b, "victim2", record("victim2"), 0, Scheduler::kRepeatForever, 0, false);
     scheduler.schedule(&c, "survivor", record("survivor"), 0, Scheduler::kRepeatForever, 0, false);
@@ -142,10 +149,14 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthers) {
 }
 
 TEST_F(SchedulerTest, ATimerScheduledByACallbackWaitsForTheNextTick) {
-    scheduler.scheduleOnce(&a, "parent", [&](float) {
-        calls.push_back("parent@" + std::to_string(ticks));
-        scheduler.schedule(&b, "child", record("child"), 0, Scheduler::kRepeatForever, 0, false);
-    }, 0, false);
+    scheduler.scheduleOnce(
+        &a, "parent",
+        [&](float) {
+            calls.push_back("parent@" + std::to_string(ticks));
+            scheduler.schedule(&b, "child", record("child"), 0, Scheduler::kRepeatForever, 0,
+                               false);
+        },
+        0, false);
     step(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"parent@1", "child@2"}));
 }

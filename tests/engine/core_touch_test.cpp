@@ -50,8 +50,7 @@ TEST_F(CoreTest, TargetedHandlersGoByPriorityThenLaterRegisteredFirst) {
     addProbe("second", nullptr, TouchMode::OneByOne, 0);
     addProbe("urgent", nullptr, TouchMode::OneByOne, -10);
     touch(TouchPhase::Began, kSpot);
-    EXPECT_EQ(events,
-              (Events{"urgent:began:1", "second:began:1", "first:began:1", "low:began:1"}));
+    EXPECT_EQ(events, (Events{"urgent:began:1", "second:began:1", "first:began:1", "low:began:1"}));
 }
 
 TEST_F(CoreTest, StandardHandlersGoByPriorityThenLaterRegisteredFirst) {
@@ -182,7 +181,8 @@ TEST_F(CoreTest, TouchesCarryTheirPathInViewCoordinates) {
     touch(TouchPhase::Moved, Vec2(99, 99), 4);  // another id, never begun: dropped
     touch(TouchPhase::Ended, Vec2(50, 60), 3);
     director().touchDispatcher().removeDelegate(&recorder);
-    EXPECT_EQ(seen, (std::vector<Vec2>{{10, 20}, {10, 20}, {30, 40}, {10, 20}, {50, 60}, {30, 40}}));
+    EXPECT_EQ(seen,
+              (std::vector<Vec2>{{10, 20}, {10, 20}, {30, 40}, {10, 20}, {50, 60}, {30, 40}}));
 }
 
 TEST_F(CoreTest, TheBackKeyGoesToEveryKeypadEnabledLayerOfTheRunningScene) {
@@ -208,7 +208,8 @@ TEST_F(CoreTest, TheBackKeyGoesToEveryKeypadEnabledLayerOfTheRunningScene) {
 
 TEST_F(CoreTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextTick) {
     Events order;
-    scene->schedule("timer", [&](float) { order.push_back("timer"); }, 0);
+    scene->schedule(
+        "timer", [&](float) { order.push_back("timer"); }, 0);
     std::thread poster([&] { director().runOnGameThread([&] { order.push_back("posted"); }); });
     poster.join();
     EXPECT_TRUE(order.empty());

@@ -35,6 +35,7 @@ public:
         va_start(args, signature);
         env_->CallStaticVoidMethodV(c, m, args);
         va_end(args);
+        if (env_->ExceptionCheck()) env_->ExceptionDescribe();
         ASSERT_FALSE(env_->ExceptionCheck()) << method;
     }
     jstring string(const std::string& s) { return env_->NewStringUTF(s.c_str()); }
@@ -74,8 +75,8 @@ protected:
         writable = (std::filesystem::temp_directory_path() / "moonbloom-jvm").string();
         std::filesystem::remove_all(writable);
         std::filesystem::create_directories(writable);
-        // System.load runs the module's JNI_OnLoad.
-        jvm.callStatic("java/lang/System", "load", "(Ljava/lang/String;)V",
+        // Loading runs the module's JNI_OnLoad.
+        jvm.callStatic("com/moonbloom/engine/GameRenderer", "loadModule", "(Ljava/lang/String;)V",
                        jvm.string(MODULE_LIBRARY));
         module = dlopen(MODULE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
         jvm.callStatic("com/moonbloom/engine/GameRenderer", "nativeSetContext",

@@ -75,49 +75,47 @@ void sampleNearest(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64
     }
 }
 
+// [begin, end) of the steps at which fixed + i * step stays in [low, high).
+void insideRange(int64_t fixed, int64_t step, int64_t low, int64_t high, int count, int& begin,
+                 int& end) {
+    if (step >= 0) {
+        begin = firstCrossing(fixed, step, low, count);
+        end = firstCrossing(fixed, step, high, count);
+    } else {
+        begin = firstCrossing(fixed, step, high, count);
+        end = firstCrossing(fixed, step, low, count);
+    }
+    end = std::max(begin, end);
+}
+
 void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count,
                     uint8_t* out) {
-    // Pixels whose left column lies in [minX, maxX): both columns are inside the window and
-    // side by side in memory, so one 8-byte read per row fetches the pair.
-    const int64_t low = int64_t(w.minX) << kFixedShift, high = int64_t(w.maxX) << kFixedShift;
-    int begin, end;
-    if (ds >= 0) {
-        begin = firstCrossing(s, ds, low, count);
-        end = std::max(begin, firstCrossing(s, ds, high, count));
-    } else {
-        begin = firstCrossing(s, ds, high, count);
-        end = std::max(begin, firstCrossing(s, ds, low, count));
-    }
-    auto rowAt = [&](int64_t at) {
-        return w.pixels + size_t(texelIndex(at, w.minY, w.maxY)) * w.stride;
-    };
+    // The run of pixels whose 2 x 2 texels all lie inside the window: no clamping there, and
+    // each texel pair is one 8-byte read.
+    int sBegin, sEnd, tBegin, tEnd;
+    insideRange(s, ds, int64_t(w.minX) << kFixedShift, int64_t(w.maxX) << kFixedShift, count,
+                sBegin, sEnd);
+    insideRange(t, dt, int64_t(w.minY) << kFixedShift, int64_t(w.maxY) << kFixedShift, count,
+                tBegin, tEnd);
+    const int begin = std::max(sBegin, tBegin);
+    const int end = std::max(begin, std::min(sEnd, tEnd));
+    const size_t stride = size_t(w.stride);
     for (int i = 0; i < count;) {
         if (i == begin && begin < end) {
-            if (dt == 0) {
-                // Scaled but not rotated: the rows and their weight hold for the whole run.
-                const uint8_t* top = rowAt(t);
-                const uint8_t* bottom = rowAt(t + kFixedOne);
-                const uint16_t fy = fraction(t);
-                for (; i < end; ++i, s += ds) {
-                    uint64_t a, b;
-                    const size_t x = size_t(s >> kFixedShift) * 4;
-                    std::memcpy(&a, top + x, 8);
-                    std::memcpy(&b, bottom + x, 8);
-                    interpolate(a, b, fy, fraction(s), out + i * 4);
-                }
-            } else {
-                for (; i < end; ++i, s += ds, t += dt) {
-                    uint64_t a, b;
-                    const size_t x = size_t(s >> kFixedShift) * 4;
-                    std::memcpy(&a, rowAt(t) + x, 8);
-                    std::memcpy(&b, rowAt(t + kFixedOne) + x, 8);
-                    interpolate(a, b, fraction(t), fraction(s), out + i * 4);
-                }
+            const uint8_t* top = w.pixels + size_t(t >> kFixedShift) * stride;
+            const uint16_t fy = fraction(t);
+            for (; i < end; ++i, s += ds, t += dt) {
+                if (dt != 0) top = w.pixels + size_t(t >> kFixedShift) * stride;
+                uint64_t a, b;
+                const size_t x = size_t(s >> kFixedShift) * 4;
+                std::memcpy(&a, top + x, 8);
+                std::memcpy(&b, top + stride + x, 8);
+                interpolate(a, b, dt != 0 ? fraction(t) : fy, fraction(s), out + i * 4);
             }
             continue;
         }
-        const uint8_t* top = rowAt(t);
-        const uint8_t* bottom = rowAt(t + kFixedOne);
+        const uint8_t* top = w.pixels + size_t(texelIndex(t, w.minY, w.maxY)) * stride;
+        const uint8_t* bottom = w.pixels + size_t(texelIndex(t + kFixedOne, w.minY, w.maxY)) * stride;
         const int x0 = texelIndex(s, w.minX, w.maxX);
         const int x1 = texelIndex(s + kFixedOne, w.minX, w.maxX);
         interpolate(pairOf(loadTexel(top, x0), loadTexel(top, x1)),
