@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
@@ -29,7 +30,9 @@ struct P1_Hidden_Obj::ObjectButton {
     Menu* P1_Hidden_Obj::*menu;
     FlyTimings fly;
     float burstDelay;
-    bool extraSounds;  // sparkle before the click counts, its own burst sound, exit sound at the end
+    // Object 3's button: sparkle before the click counts, its own burst sound, and the exit
+    // sound when it finds the last object.
+    bool extraSounds;
 };
 
 namespace {
@@ -65,52 +68,62 @@ const ObjectPlace kObjectPlaces[Obj::kObjectCount] = {
 
 constexpr float kPanelItemY = 66;
 const float kPanelItemX[Obj::kObjectCount] = {45, 148, 256, 371, 485, 592, 684, 778, 869, 973};
-const float kWidePanelItemX[Obj::kObjectCount] = {-24, 98,  216, 351, 475,
-                                                  602, 710, 808, 909, 1023};
+const float kWidePanelItemX[Obj::kObjectCount] = {-24, 98, 216, 351, 475, 602, 710, 808, 909, 1023};
 
 // Budget-line changes by device class and language; the first matching row applies.
 struct BudgetLines {
     bool phone;
-    int languages[2];  // -1: any language
-    float fontSize;    // of line 1; 0 keeps it
+    int languages[2];      // -1: any language
+    float fontSize;        // of line 1; 0 keeps it
     float line1X, line2X;  // plain x inside the popup before I5_Width; 0 keeps it
 };
 const BudgetLines kBudgetLines[] = {
-    {true, {9, 9}, 0, 223, 231},       {true, {1, 4}, 35, 0, 0},
-    {false, {0, 1}, 35, 260, 261},     {false, {2, 4}, 30, 0, 0},
-    {false, {-1, -1}, 37, 260, 261},
+    {true, {9, 9}, 0, 223, 231},      // phone, Hindi
+    {true, {1, 4}, 35, 0, 0},         // phone, French or Russian
+    {false, {0, 1}, 35, 260, 261},    // tablet, Chinese or French
+    {false, {2, 4}, 30, 0, 0},        // tablet, German or Russian
+    {false, {-1, -1}, 37, 260, 261},  // tablet, the others
 };
 constexpr float kBudgetLine1Y = 186, kBudgetLine2Y = 131;
 
-const char* const kCompliments[] = {
-    "AMAZING .mp3",      "AWESOME.mp3",       "FANTASTIC .mp3", "GOOD JOB .mp3",
-    "LOVELY .mp3",       "SO QUICK.mp3",      "THAT'S NICE .mp3", "VERY INTELLIGENT .mp3",
-    "WOW .mp3",          "YOU FOUND IT .mp3", "TOO GOOD.mp3"};
+const char* const kCompliments[] = {"AMAZING .mp3",      "AWESOME.mp3",           "FANTASTIC .mp3",
+                                    "GOOD JOB .mp3",     "LOVELY .mp3",           "SO QUICK.mp3",
+                                    "THAT'S NICE .mp3",  "VERY INTELLIGENT .mp3", "WOW .mp3",
+                                    "YOU FOUND IT .mp3", "TOO GOOD.mp3"};
 
 constexpr const char* kFont = "Arial";
 constexpr float kFontSize = 40;
 constexpr Color3B kCounterColour{237, 44, 188};
 constexpr const char* kSparkle = "object tap sparkle.mp3";
 
-void play(const char* effect) { Audio::instance().playEffect(effect); }
+void play(const char* effect) {
+    Audio::instance().playEffect(effect);
+}
 
-bool isPhone() { return isIphone5 || isIphone; }
+bool isPhone() {
+    return isIphone5 || isIphone;
+}
 
-// Design position converted; the right-edge form adds the wide-screen inset.
-Vec2 at(float x, float y) { return designPoint(x, y); }
-Vec2 atRight(float x, float y) { return designPoint(x, y) + Vec2(float(I5_Width), 0); }
+// A right-edge control: the design position converted, then the wide-screen inset added.
+Vec2 atRight(float x, float y) {
+    return designPoint(x, y) + Vec2(float(I5_Width), 0);
+}
 
 ScaleTo* scalePairTo(float duration, float a, float b) {
     return ScaleTo::create(duration, fx() * a, fy() * b);
 }
 
-ScaleTo* scaleMeanTo(float duration, float k) { return ScaleTo::create(duration, fm() * k); }
+ScaleTo* scaleMeanTo(float duration, float k) {
+    return ScaleTo::create(duration, fm() * k);
+}
 
 Sequence* afterDelay(float delay, FiniteTimeAction* action) {
     return Sequence::create({DelayTime::create(delay), action});
 }
 
-ActionInterval* bounce(ActionInterval* action) { return EaseBounceInOut::create(action); }
+ActionInterval* bounce(ActionInterval* action) {
+    return EaseBounceInOut::create(action);
+}
 
 // The popup-button press: plain, since buttons live inside their popups.
 Sequence* press() {
@@ -118,9 +131,8 @@ Sequence* press() {
 }
 
 Sequence* twinkle() {
-    return Sequence::create(
-        {Spawn::create({RotateBy::create(2, 360), scaleMeanTo(2, 1)}),
-         Spawn::create({RotateBy::create(2, -360), scaleMeanTo(2, 0)})});
+    return Sequence::create({Spawn::create({RotateBy::create(2, 360), scaleMeanTo(2, 1)}),
+                             Spawn::create({RotateBy::create(2, -360), scaleMeanTo(2, 0)})});
 }
 
 // Pop, settle, spin over to the panel, shrink, then park far off screen so it is never hit.
@@ -128,7 +140,7 @@ Sequence* flyTo(Vec2 target, const Obj::FlyTimings& t) {
     return Sequence::create(
         {EaseBounceOut::create(scalePairTo(t.pop, 1.2f, 1.2f)), scalePairTo(t.settle, 1, 1),
          Spawn::create({RotateBy::create(t.fly, 360), MoveTo::create(t.fly, target)}),
-         scalePairTo(t.shrink, 0, 1), MoveTo::create(0, at(2000, 1))});
+         scalePairTo(t.shrink, 0, 1), MoveTo::create(0, designPoint(2000, 1))});
 }
 
 MenuItemImage* imageItem(const char* picture, MenuItem::Callback callback) {
@@ -171,9 +183,13 @@ void bounceCounter(Label* label, int value) {
 
 }  // namespace
 
-Scene* P1_Hidden_Obj::scene() { return sceneWith<P1_Hidden_Obj>(); }
+Scene* P1_Hidden_Obj::scene() {
+    return sceneWith<P1_Hidden_Obj>();
+}
 
-P1_Hidden_Obj* P1_Hidden_Obj::create() { return createInitialized<P1_Hidden_Obj>(); }
+P1_Hidden_Obj* P1_Hidden_Obj::create() {
+    return createInitialized<P1_Hidden_Obj>();
+}
 
 bool P1_Hidden_Obj::init() {
     if (!Layer::init()) return false;
@@ -202,17 +218,17 @@ bool P1_Hidden_Obj::init() {
 
     if (isIphone5) {
         background = Sprite::create("Background_I_Phone_Phase1.png");
-        background->setPosition(at(512, 384));
+        background->setPosition(designPoint(512, 384));
     } else {
         background = Sprite::create("Background_I_Pad_Size_hidden.png");
-        background->setPosition(at(512, 384));
+        background->setPosition(designPoint(512, 384));
         setFullScreenScale(background);
     }
     addChild(background, 0);
 
     sparkleBackground = ParticleSystem::create("sparkleBg.plist");
     setFullScreenScale(sparkleBackground);
-    sparkleBackground->setPosition(at(512, 385));
+    sparkleBackground->setPosition(designPoint(512, 385));
     addChild(sparkleBackground, 0);
 
     addObjects();
@@ -226,7 +242,7 @@ bool P1_Hidden_Obj::init() {
     overlay = MenuItemImage::create("Complete_PopupBg.png", "Complete_PopupBg.png", nullptr);
     setFullScreenScale(overlay);
     overlay->setEnabled(false);
-    overlayMenu = addInMenu(this, overlay, at(512, 384), 0);
+    overlayMenu = addInMenu(this, overlay, designPoint(512, 384), 0);
     overlayMenu->setEnabled(false);
 
     addEndPopup();
@@ -247,9 +263,10 @@ void P1_Hidden_Obj::addStars() {
         stars[i] = Sprite::create("star1.png");
         stars[i]->setScale(0);
         addChild(stars[i], 20);
-        stars[i]->setPosition(at(kStarPositions[i].x, kStarPositions[i].y));
+        stars[i]->setPosition(designPoint(kStarPositions[i].x, kStarPositions[i].y));
     }
-    schedule("randm_star", [this](float) { randm_star(); }, 5.0f);
+    schedule(
+        "randm_star", [this](float) { randm_star(); }, 5.0f);
 }
 
 void P1_Hidden_Obj::addObjects() {
@@ -261,34 +278,34 @@ void P1_Hidden_Obj::addObjects() {
     }
     for (int i = 0; i < kObjectCount; ++i) {
         const ObjectPlace& place = kObjectPlaces[i];
-        objects[i]->setPosition(at(place.position.x, place.position.y));
+        objects[i]->setPosition(designPoint(place.position.x, place.position.y));
         if (place.rotation != 0) objects[i]->setRotation(place.rotation);
     }
 
     // Nearly invisible buttons over the overlapping mirror and ribbon.
     auto objectButton = [this](int object, int tag) {
         const std::string picture = "Hidden_Object_Use (" + std::to_string(object) + ").png";
-        MenuItemImage* item = MenuItemImage::create(picture, picture,
-                                                    [this](MenuItem* m) { mainaction(m); });
+        MenuItemImage* item =
+            MenuItemImage::create(picture, picture, [this](MenuItem* m) { mainaction(m); });
         item->setTag(tag);
         item->setOpacity(1);
         return item;
     };
     object3Button = objectButton(3, 1001);
-    object3Menu = addInMenu(this, object3Button, at(220, 424), 0);
+    object3Menu = addInMenu(this, object3Button, designPoint(220, 424), 0);
     object3Menu->setScale(fm());
     object4Button = objectButton(4, 1000);
-    object4Menu = addInMenu(this, object4Button, at(180, 385), 0);
+    object4Menu = addInMenu(this, object4Button, designPoint(180, 385), 0);
     object4Menu->setScale(fm());
 }
 
 void P1_Hidden_Obj::addPanel() {
     auto popIn = [](float end) {
-        return Sequence::create({DelayTime::create(1), scalePairTo(0.5f, 1.1f, 1.1f),
-                                 scalePairTo(0.5f, end, 1)});
+        return Sequence::create(
+            {DelayTime::create(1), scalePairTo(0.5f, 1.1f, 1.1f), scalePairTo(0.5f, end, 1)});
     };
     panel = Sprite::create("NEW_Panel_IN_Hiddden.png");
-    panel->setPosition(at(513, 77));
+    panel->setPosition(designPoint(513, 77));
     panel->setScale(0);
     addChild(panel, 1);
     panel->runAction(popIn(1));
@@ -299,13 +316,13 @@ void P1_Hidden_Obj::addPanel() {
         panelItems[i]->setTag(i);
         panelItems[i]->setVisible(false);
         addChild(panelItems[i], 20);
-        panelItems[i]->setPosition(at(kPanelItemX[i], kPanelItemY));
+        panelItems[i]->setPosition(designPoint(kPanelItemX[i], kPanelItemY));
     }
 
     if (isIphone5) {
         panel->runAction(popIn(1.2f));
         for (int i = 0; i < kObjectCount; ++i)
-            panelItems[i]->setPosition(at(kWidePanelItemX[i], kPanelItemY));
+            panelItems[i]->setPosition(designPoint(kWidePanelItemX[i], kPanelItemY));
     }
 
     for (int i = 0; i < kObjectCount; ++i) {
@@ -335,15 +352,16 @@ void P1_Hidden_Obj::addIntroductionPopups() {
     auto onPress = [this](MenuItem* m) { mainaction(m); };
     const float inset = float(I5_Width);
 
-    popupFind = addPopup(this, at(501, 537), 10);
+    popupFind = addPopup(this, designPoint(501, 537), 10);
     popupFind->runAction(afterDelay(1, bounce(scalePairTo(0.5f, 1, 1))));
     requestOnce("entry_sound", &P1_Hidden_Obj::entry_sound, 1.3f);
     popupFindButton = imageItem("PopUpbutton.png", onPress);
     popupFindButton->setTag(kFindPopupTag);
     popupFindMenu = addInMenu(popupFind, popupFindButton, Vec2(280, 20), 5);
-    popupFindLabel = addLabel(popupFind, OrrMultiLanguageString("Find these items!"), Vec2(271, 162));
+    popupFindLabel =
+        addLabel(popupFind, OrrMultiLanguageString("Find these items!"), Vec2(271, 162));
 
-    popupBudget = addPopup(this, at(501, 437), 10);
+    popupBudget = addPopup(this, designPoint(501, 437), 10);
     popupBudgetButton = imageItem("PopUpbutton.png", onPress);
     popupBudgetButton->setScale(0);
     popupBudgetButton->setTag(kBudgetPopupTag);
@@ -377,22 +395,24 @@ void P1_Hidden_Obj::addArrows() {
     }
     arrows[0]->setRotation(90);
     arrows[0]->runAction(afterDelay(1, bounce(scalePairTo(0.5f, 1, 1))));
-    arrows[0]->runAction(RepeatForever::create(Sequence::create(
-        {MoveTo::create(0.55f, at(497, 212)), MoveTo::create(0.55f, at(497, 280))})));
-    arrows[0]->setPosition(at(497, 280));
-    arrows[1]->setPosition(at(763, 538));
+    arrows[0]->runAction(
+        RepeatForever::create(Sequence::create({MoveTo::create(0.55f, designPoint(497, 212)),
+                                                MoveTo::create(0.55f, designPoint(497, 280))})));
+    arrows[0]->setPosition(designPoint(497, 280));
+    arrows[1]->setPosition(designPoint(763, 538));
     arrows[1]->setScale(0);
 }
 
 void P1_Hidden_Obj::addEndPopup() {
     const float inset = float(I5_Width);
-    popupEnd = addPopup(this, at(512, 420), 0);
+    popupEnd = addPopup(this, designPoint(512, 420), 0);
     retryButton = imageItem("try-again.png", [this](MenuItem*) { retry_btn(); });
     retryButton->setScale(0);
     retryMenu = addInMenu(popupEnd, retryButton, Vec2(273, 2), 50);
     greatJobLabel = addLabel(popupEnd, OrrMultiLanguageString("Great Job"), Vec2(inset + 271, 161));
     greatJobLabel->setScale(0);
-    tryAgainLabel = addLabel(popupEnd, OrrMultiLanguageString("TRY AGAIN!"), Vec2(inset + 271, 161));
+    tryAgainLabel =
+        addLabel(popupEnd, OrrMultiLanguageString("TRY AGAIN!"), Vec2(inset + 271, 161));
     tryAgainLabel->setScale(0);
 }
 
@@ -418,7 +438,8 @@ void P1_Hidden_Obj::adjustFontSizes() {
 }
 
 void P1_Hidden_Obj::requestOnce(const char* name, void (P1_Hidden_Obj::*timer)(), float delay) {
-    scheduleOnce(name, [this, timer](float) { (this->*timer)(); }, delay);
+    scheduleOnce(
+        name, [this, timer](float) { (this->*timer)(); }, delay);
 }
 
 // ---- Buttons -------------------------------------------------------------------------------
@@ -446,8 +467,9 @@ void P1_Hidden_Obj::closeFindPopup() {
     // The second arrow points up at the counters.
     arrows[1]->setRotation(-45);
     arrows[1]->runAction(afterDelay(1.5f, bounce(scalePairTo(0.5f, 1, 1))));
-    arrows[1]->runAction(RepeatForever::create(Sequence::create(
-        {MoveTo::create(0.6f, at(828, 619)), MoveTo::create(0.6f, at(763, 538))})));
+    arrows[1]->runAction(
+        RepeatForever::create(Sequence::create({MoveTo::create(0.6f, designPoint(828, 619)),
+                                                MoveTo::create(0.6f, designPoint(763, 538))})));
 
     popupBudget->runAction(afterDelay(1.3f, bounce(scalePairTo(0.5f, 1, 1))));
     popupBudgetButton->runAction(afterDelay(1.3f, bounce(ScaleTo::create(0.5f, 1))));
@@ -485,7 +507,9 @@ void P1_Hidden_Obj::cound_hint() {
     if (hintCount == 0) hintButton->setOpacity(100);
 }
 
-void P1_Hidden_Obj::randomHint() { hintTarget = int(Random::next32() % kObjectCount); }
+void P1_Hidden_Obj::randomHint() {
+    hintTarget = int(Random::next32() % kObjectCount);
+}
 
 void P1_Hidden_Obj::count_tap() {
     if (tapCount >= 0) engine::log(kLogTag, "Tap %d", tapCount);
@@ -600,8 +624,8 @@ void P1_Hidden_Obj::failureSteps() {
 void P1_Hidden_Obj::successSteps(bool byTap) {
     isAllFound = true;
     requestOnce("end_popu", &P1_Hidden_Obj::end_popu, 2.0f);
-    setting_hidden->nextItem()->runAction(RepeatForever::create(
-        Sequence::create({scaleMeanTo(0.2f, 1.2f), scaleMeanTo(0.2f, 1)})));
+    setting_hidden->nextItem()->runAction(
+        RepeatForever::create(Sequence::create({scaleMeanTo(0.2f, 1.2f), scaleMeanTo(0.2f, 1)})));
     hintMenu->setTouchEnabled(false);
     unschedule("random_sound");
     if (byTap) {
@@ -611,7 +635,7 @@ void P1_Hidden_Obj::successSteps(bool byTap) {
     // Searching is over however the last object was found: a later tap must not spend the
     // remaining clicks and end a won level in failure.
     setTouchEnabled(false);
-    obj_particle->ResetParticle(true, at(512, 384), 2);
+    obj_particle->ResetParticle(true, designPoint(512, 384), 2);
 }
 
 // ---- Timers --------------------------------------------------------------------------------
@@ -619,15 +643,14 @@ void P1_Hidden_Obj::successSteps(bool byTap) {
 void P1_Hidden_Obj::randm_star() {
     const Twinkle& t = kTwinkles[Random::next32() % kStarCount];
     stars[t.now]->runAction(twinkle());
-    if (t.later >= 0)
-        stars[t.later]->runAction(afterDelay(t.delay, twinkle()));
+    if (t.later >= 0) stars[t.later]->runAction(afterDelay(t.delay, twinkle()));
 }
 
 void P1_Hidden_Obj::end_popu() {
     setFullScreenScale(overlay);
     if (tapCount != 0) {
-        popupEnd->runAction(Sequence::create({bounce(scalePairTo(0.5f, 1, 1)), DelayTime::create(2),
-                                              scalePairTo(0.5f, 0, 0)}));
+        popupEnd->runAction(Sequence::create(
+            {bounce(scalePairTo(0.5f, 1, 1)), DelayTime::create(2), scalePairTo(0.5f, 0, 0)}));
         overlay->runAction(afterDelay(2.5f, scalePairTo(0.5f, 0, 0)));
         requestOnce("entry_sound", &P1_Hidden_Obj::entry_sound, 0.5f);
         requestOnce("exit_sound", &P1_Hidden_Obj::exit_sound, 2.8f);
@@ -664,17 +687,29 @@ void P1_Hidden_Obj::random_sound() {
                                    : "FIND OUT THE HIDDEN OBJECTS.mp3");
 }
 
-void P1_Hidden_Obj::particl_sound() { play("particle 1.mp3"); }
+void P1_Hidden_Obj::particl_sound() {
+    play("particle 1.mp3");
+}
 
-void P1_Hidden_Obj::entry_sound() { play("pop up entry.mp3"); }
+void P1_Hidden_Obj::entry_sound() {
+    play("pop up entry.mp3");
+}
 
-void P1_Hidden_Obj::exit_sound() { play("pop up exit.mp3"); }
+void P1_Hidden_Obj::exit_sound() {
+    play("pop up exit.mp3");
+}
 
-void P1_Hidden_Obj::entrySound() { setKeypadEnabled(true); }
+void P1_Hidden_Obj::entrySound() {
+    setKeypadEnabled(true);
+}
 
-void P1_Hidden_Obj::ScaleMyView() { ::ScaleMyView(this); }
+void P1_Hidden_Obj::ScaleMyView() {
+    ::ScaleMyView(this);
+}
 
-void P1_Hidden_Obj::ScaleMyView_Init() { ::ScaleMyView_Init(this); }
+void P1_Hidden_Obj::ScaleMyView_Init() {
+    ::ScaleMyView_Init(this);
+}
 
 void P1_Hidden_Obj::keyBackClicked() {
     Audio::instance().stopAllEffects();

@@ -53,15 +53,15 @@ public:
     const char* className() const override { return "P1_Hidden_Obj"; }
 
     // Game state
-    engine::Vec2 touchPoint;                  // last touch, in layer coordinates
+    engine::Vec2 touchPoint;  // last touch, in layer coordinates
     std::array<bool, kObjectCount> isFound{};
-    int hintCount = kHints;                   // hints left
-    int tapCount = kClicks;                   // clicks left
-    int finishCount = 0;                      // objects found so far
-    int hintTarget = 0;                       // the object the last hint chose
-    bool isPlayBlocked = true;                // introduction or try-again popup showing
-    bool isAllFound = false;                  // picks the end popup's label
-    bool isTapHit = false;                    // the current tap found something
+    int hintCount = kHints;     // hints left
+    int tapCount = kClicks;     // clicks left
+    int finishCount = 0;        // objects found so far
+    int hintTarget = 0;         // the object the last hint chose
+    bool isPlayBlocked = true;  // introduction or try-again popup showing
+    bool isAllFound = false;    // picks the end popup's label
+    bool isTapHit = false;      // the current tap found something
 
     // Nodes (owned by the tree)
     engine::Sprite* background = nullptr;
@@ -118,10 +118,10 @@ private:
     void startSearching();
     void findByTap(int i);
     void findByButton(const ObjectButton& button);
-    void spendClick();        // one click off, the counter bounces; the last one fails the level
+    void spendClick();  // one click off, the counter bounces; the last one fails the level
     void failureSteps();
     void successSteps(bool byTap);
     void sendToPanel(int i, const FlyTimings& timings, float burstDelay);
-    bool countFind();         // true on the tenth
+    bool countFind();  // true on the tenth
     void requestOnce(const char* name, void (P1_Hidden_Obj::*timer)(), float delay);
 };

@@ -7,6 +7,8 @@ namespace desktop {
 
 inline constexpr double kFrameSeconds = 1.0 / 60;
 
-inline long framesFor(double seconds) { return std::lround(seconds / kFrameSeconds); }
+inline long framesFor(double seconds) {
+    return std::lround(seconds / kFrameSeconds);
+}
 
 }  // namespace desktop

@@ -1,15 +1,18 @@
 #include "host_log.h"
 
 namespace desktop {
+namespace {
 
-HostLog::HostLog(std::FILE* out) : out_(out) {}
-
-std::string HostLog::format(std::string_view tag, std::string_view line) {
+std::string format(std::string_view tag, std::string_view line) {
     std::string text;
     text.reserve(tag.size() + line.size() + 3);
     text.append("[").append(tag).append("] ").append(line);
     return text;
 }
+
+}  // namespace
+
+HostLog::HostLog(std::FILE* out) : out_(out) {}
 
 void HostLog::write(std::string_view tag, std::string_view line) {
     std::string text = format(tag, line);

@@ -15,14 +15,13 @@ namespace desktop {
 
 class HostLog : public engine::LogSink {
 public:
-    explicit HostLog(std::FILE* out);   // not owned; stays open while the log lives
+    explicit HostLog(std::FILE* out);  // not owned; stays open while the log lives
     void write(std::string_view tag, std::string_view line) override;  // "[tag] line", any thread
-    static std::string format(std::string_view tag, std::string_view line);
 
     // What expectations look at: the lines after the last one taken
-    void keepLines(bool keep);                                  // off: nothing is kept
+    void keepLines(bool keep);                                     // off: nothing is kept
     std::optional<std::string> find(std::string_view text) const;  // the first line holding text
-    std::optional<std::string> take(std::string_view text);     // the same; later looks start after it
+    std::optional<std::string> take(std::string_view text);  // the same; later looks start after it
     std::vector<std::string> lines() const;
 
 private:

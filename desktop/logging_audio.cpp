@@ -5,8 +5,7 @@
 
 namespace desktop {
 
-LoggingAudio::LoggingAudio(std::unique_ptr<engine::Audio> backend)
-    : backend_(std::move(backend)) {}
+LoggingAudio::LoggingAudio(std::unique_ptr<engine::Audio> backend) : backend_(std::move(backend)) {}
 
 void LoggingAudio::noteIfMissing(const std::string& file) {
     const engine::Files& files = engine::Files::instance();
@@ -36,14 +35,18 @@ void LoggingAudio::resumeBackgroundMusic() {
     backend_->resumeBackgroundMusic();
 }
 
-bool LoggingAudio::isBackgroundMusicPlaying() const { return backend_->isBackgroundMusicPlaying(); }
+bool LoggingAudio::isBackgroundMusicPlaying() const {
+    return backend_->isBackgroundMusicPlaying();
+}
 
 void LoggingAudio::setBackgroundMusicVolume(float volume) {
     engine::log(kAudioTag, "music volume %.2f", volume);
     backend_->setBackgroundMusicVolume(volume);
 }
 
-float LoggingAudio::backgroundMusicVolume() const { return backend_->backgroundMusicVolume(); }
+float LoggingAudio::backgroundMusicVolume() const {
+    return backend_->backgroundMusicVolume();
+}
 
 unsigned LoggingAudio::playEffect(const std::string& file, bool loop) {
     const unsigned id = backend_->playEffect(file, loop);
@@ -77,6 +80,8 @@ void LoggingAudio::setEffectsVolume(float volume) {
     backend_->setEffectsVolume(volume);
 }
 
-float LoggingAudio::effectsVolume() const { return backend_->effectsVolume(); }
+float LoggingAudio::effectsVolume() const {
+    return backend_->effectsVolume();
+}
 
 }  // namespace desktop

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
                             script.error->message);
         commands = std::move(script.commands);
     }
-    const std::string resources = o.resourceDir.empty() ? MOONBLOOM_DEFAULT_RESOURCES : o.resourceDir;
+    const std::string resources =
+        o.resourceDir.empty() ? MOONBLOOM_DEFAULT_RESOURCES : o.resourceDir;
     std::error_code ignored;
     if (!std::filesystem::is_directory(resources, ignored))
         return badInput("the resource directory " + resources + " does not exist");
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
         o.dataDir.empty() ? defaultDataDir(getenv("XDG_DATA_HOME"), getenv("HOME")) : o.dataDir;
     if (!isWritableDirectory(dataDir))
         return badInput("the data directory " + dataDir + " is not writable");
+    // Absolute, so the shared picture's path means something wherever it is shown.
+    const std::string writableDir = std::filesystem::absolute(dataDir, ignored).string();
     const std::string language =
         o.language.empty()
             ? languageFromLocale(getenv("LC_ALL"), getenv("LC_MESSAGES"), getenv("LANG"))
@@ -135,23 +138,24 @@ int main(int argc, char** argv) {
         if (!window && o.script.empty())
             return badInput("no display to open a window on (" + why +
                             "); use --headless --script FILE");
-        if (!window) std::fprintf(stderr, "moonbloom: no display (%s); running headless\n", why.c_str());
+        if (!window)
+            std::fprintf(stderr, "moonbloom: no display (%s); running headless\n", why.c_str());
     } else if (o.script.empty()) {
         return badInput("--headless needs --script FILE");
     }
 
     const uint64_t seed =
-        o.seed ? *o.seed
-               : window ? uint64_t(std::chrono::system_clock::now().time_since_epoch().count())
-                        : 1;
+        o.seed   ? *o.seed
+        : window ? uint64_t(std::chrono::system_clock::now().time_since_epoch().count())
+                 : 1;
     std::unique_ptr<Recorder> recorder;
     if (!o.record.empty()) {
         const std::string size = std::to_string(o.width) + "x" + std::to_string(o.height);
         recorder = Recorder::open(
             o.record, {"Moonbloom input, recorded by the desktop host. Replay with a fresh data "
                        "directory:",
-                       "moonbloom --headless --size " + size + " --lang " + language +
-                           " --seed " + std::to_string(seed) + " --script " + o.record});
+                       "moonbloom --headless --size " + size + " --lang " + language + " --seed " +
+                           std::to_string(seed) + " --script " + o.record});
         if (!recorder) return badInput("cannot write the recording " + o.record);
     }
 
@@ -164,15 +168,15 @@ int main(int argc, char** argv) {
     engine::HostBridge::install(std::make_shared<DesktopHost>(features));
     engine::setMessageBoxPresenter(std::make_shared<DesktopMessageBox>(features));
     engine::Random::seed(seed);
-    nativeSetContext(resources, dataDir, language);
+    nativeSetContext(resources, writableDir, language);
 
     Session session(recorder.get());
     session.start(o.width, o.height);
     std::optional<ScriptRunner> script;
     if (!o.script.empty()) script.emplace(o.script, std::move(commands), session, *log);
 
-    const int code = window ? window->run(session, script ? &*script : nullptr)
-                            : runHeadless(session, *script);
+    const int code =
+        window ? window->run(session, script ? &*script : nullptr) : runHeadless(session, *script);
 
     if (recorder) recorder->finish(session.frames());
     session.stop();

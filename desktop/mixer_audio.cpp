@@ -115,15 +115,22 @@ unsigned MixerAudio::playEffect(const std::string& file, bool loop) {
 
 void MixerAudio::stopEffect(unsigned id) {
     for (size_t channel = 0; channel < channelEffect_.size(); ++channel) {
-        if (channelEffect_[channel] == id && Mix_Playing(int(channel))) Mix_HaltChannel(int(channel));
+        if (channelEffect_[channel] == id && Mix_Playing(int(channel)))
+            Mix_HaltChannel(int(channel));
     }
 }
 
-void MixerAudio::stopAllEffects() { Mix_HaltChannel(-1); }
+void MixerAudio::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
 
-void MixerAudio::pauseAllEffects() { Mix_Pause(-1); }
+void MixerAudio::pauseAllEffects() {
+    Mix_Pause(-1);
+}
 
-void MixerAudio::resumeAllEffects() { Mix_Resume(-1); }
+void MixerAudio::resumeAllEffects() {
+    Mix_Resume(-1);
+}
 
 void MixerAudio::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);

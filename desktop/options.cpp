@@ -17,8 +17,8 @@ bool readSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
     std::string_view view(text);
-    return readInt(view.substr(0, x), width) && readInt(view.substr(x + 1), height) &&
-           width > 0 && height > 0 && width <= kLargestSurface && height <= kLargestSurface;
+    return readInt(view.substr(0, x), width) && readInt(view.substr(x + 1), height) && width > 0 &&
+           height > 0 && width <= kLargestSurface && height <= kLargestSurface;
 }
 
 // Two or three letters, as ISO 639 writes a language; lower-cased.

@@ -20,7 +20,9 @@ constexpr Colour kWhite{1, 1, 1};
 constexpr Colour kInk{0.2, 0.15, 0.25};
 constexpr Colour kShade{0, 0, 0, 0.55};
 
-void setColour(cairo_t* cr, Colour c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColour(cairo_t* cr, Colour c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r, Colour fill) {
     cairo_new_sub_path(cr);
@@ -33,21 +35,29 @@ void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r, C
     cairo_fill(cr);
 }
 
-// Text centred in a box of width w, its top at y; wraps at the box width.
-void text(cairo_t* cr, const std::string& s, const char* font, double x, double y, double w,
-          Colour colour) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+// Centred lines wrapped at width w, the first at y; with a height h, centred in it too.
+void text(cairo_t* cr, PangoFontMap* fonts, const std::string& s, const char* font, double x,
+          double y, double w, Colour colour, double h = 0) {
+    PangoContext* context = pango_font_map_create_context(fonts);
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
     PangoFontDescription* description = pango_font_description_from_string(font);
     pango_layout_set_font_description(layout, description);
     pango_layout_set_width(layout, int(w * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
     pango_layout_set_text(layout, s.c_str(), -1);
+    if (h > 0) {
+        PangoRectangle ink, logical;
+        pango_layout_get_pixel_extents(layout, &ink, &logical);
+        y += (h - ink.height) / 2 - ink.y;
+    }
     setColour(cr, colour);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
     pango_font_description_free(description);
     g_object_unref(layout);
+    g_object_unref(context);
 }
 
 }  // namespace
@@ -59,7 +69,10 @@ struct Overlay::Layout {
 Overlay::Overlay(int width, int height)
     : width_(width),
       height_(height),
-      questions_(unsigned(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+      questions_(unsigned(std::chrono::steady_clock::now().time_since_epoch().count())),
+      fonts_(pango_cairo_font_map_new()) {}
+
+Overlay::~Overlay() { g_object_unref(fonts_); }
 
 Overlay::Layout Overlay::layout() const {
     Layout l;
@@ -167,8 +180,7 @@ bool Overlay::press(float x, float y) {
 
 bool Overlay::isEmpty() const {
     std::lock_guard lock(mutex_);
-    return !moreGames_ && !homePopup_ && adLeft_ <= 0 && share_ == Share::None &&
-           messages_.empty();
+    return !moreGames_ && !homePopup_ && adLeft_ <= 0 && share_ == Share::None && messages_.empty();
 }
 
 bool Overlay::takeChanged() {
@@ -186,22 +198,23 @@ void Overlay::paint(std::vector<uint32_t>& argb) const {
 
     if (moreGames_) {
         roundedBox(cr, l.moreGames.x, l.moreGames.y, l.moreGames.w, l.moreGames.h, 15, kPurple);
-        text(cr, "More games", "Sans Bold 12", l.moreGames.x, l.moreGames.y + 6, l.moreGames.w,
-             kWhite);
+        text(cr, fonts_, "More games", "Sans Bold 12", l.moreGames.x, l.moreGames.y, l.moreGames.w, kWhite,
+             l.moreGames.h);
     }
     if (homePopup_) {
         roundedBox(cr, l.homePopup.x, l.homePopup.y, l.homePopup.w, l.homePopup.h, 15, kPink);
-        text(cr, "Home-screen popup", "Sans Bold 12", l.homePopup.x, l.homePopup.y + 6,
-             l.homePopup.w, kWhite);
+        text(cr, fonts_, "Home-screen popup", "Sans Bold 12", l.homePopup.x, l.homePopup.y, l.homePopup.w,
+             kWhite, l.homePopup.h);
     }
     if (!messages_.empty()) {
         const auto& [title, message] = messages_.front();
         roundedBox(cr, l.message.x, l.message.y, l.message.w, l.message.h, 14, kWhite);
-        text(cr, title, "Sans Bold 17", l.message.x + 16, l.message.y + 14, l.message.w - 32,
+        text(cr, fonts_, title, "Sans Bold 17", l.message.x + 16, l.message.y + 14, l.message.w - 32,
              kPurple);
-        text(cr, message, "Sans 14", l.message.x + 16, l.message.y + 46, l.message.w - 32, kInk);
-        text(cr, messages_.size() > 1 ? "OK (" + std::to_string(messages_.size() - 1) + " more)"
-                                      : std::string("OK"),
+        text(cr, fonts_, message, "Sans 14", l.message.x + 16, l.message.y + 46, l.message.w - 32, kInk);
+        text(cr,
+             messages_.size() > 1 ? "OK (" + std::to_string(messages_.size() - 1) + " more)"
+                                  : std::string("OK"),
              "Sans Bold 12", l.message.x + 16, l.message.y + l.message.h - 26, l.message.w - 32,
              kPink);
     }
@@ -214,13 +227,13 @@ void Overlay::paint(std::vector<uint32_t>& argb) const {
     }
     const float inner = l.card.w - 80;
     if (adLeft_ > 0) {
-        text(cr, "Advertisement", "Sans Bold 40", l.card.x + 40, l.card.y + 120, inner, kWhite);
-        text(cr, "On a phone, a full-screen ad plays here.", "Sans 18", l.card.x + 40,
+        text(cr, fonts_, "Advertisement", "Sans Bold 40", l.card.x + 40, l.card.y + 120, inner, kWhite);
+        text(cr, fonts_, "On a phone, a full-screen ad plays here.", "Sans 18", l.card.x + 40,
              l.card.y + 200, inner, kWhite);
         roundedBox(cr, l.close.x, l.close.y, l.close.w, l.close.h, 24, kWhite);
-        text(cr, "\u2715", "Sans Bold 20", l.close.x, l.close.y + 10, l.close.w, kPurple);
+        text(cr, fonts_, "\u2715", "Sans Bold 20", l.close.x, l.close.y, l.close.w, kPurple, l.close.h);
     } else if (share_ == Share::Gate) {
-        text(cr, "Ask a grown-up", "Sans Bold 32", l.card.x + 40, l.card.y + 40, inner, kPurple);
+        text(cr, fonts_, "Ask a grown-up", "Sans Bold 32", l.card.x + 40, l.card.y + 40, inner, kPurple);
         text(cr,
              "To share the picture, answer: what is " + std::to_string(factorA_) + " \u00d7 " +
                  std::to_string(factorB_) + "?",
@@ -228,17 +241,17 @@ void Overlay::paint(std::vector<uint32_t>& argb) const {
         for (int i = 0; i < 3; ++i) {
             const Rect& a = l.answers[i];
             roundedBox(cr, a.x, a.y, a.w, a.h, 16, kPink);
-            text(cr, std::to_string(answers_[i]), "Sans Bold 26", a.x, a.y + 18, a.w, kWhite);
+            text(cr, fonts_, std::to_string(answers_[i]), "Sans Bold 26", a.x, a.y, a.w, kWhite, a.h);
         }
         roundedBox(cr, l.cancel.x, l.cancel.y, l.cancel.w, l.cancel.h, 26, kPurple);
-        text(cr, "Cancel", "Sans Bold 17", l.cancel.x, l.cancel.y + 14, l.cancel.w, kWhite);
+        text(cr, fonts_, "Cancel", "Sans Bold 17", l.cancel.x, l.cancel.y, l.cancel.w, kWhite, l.cancel.h);
     } else if (share_ == Share::Saved) {
-        text(cr, "Picture saved", "Sans Bold 32", l.card.x + 40, l.card.y + 40, inner, kPurple);
-        text(cr, "The share sheet would offer this picture:", "Sans 17", l.card.x + 40,
+        text(cr, fonts_, "Picture saved", "Sans Bold 32", l.card.x + 40, l.card.y + 40, inner, kPurple);
+        text(cr, fonts_, "The share sheet would offer this picture:", "Sans 17", l.card.x + 40,
              l.card.y + 110, inner, kInk);
-        text(cr, picturePath_, "Monospace 14", l.card.x + 40, l.card.y + 160, inner, kInk);
+        text(cr, fonts_, picturePath_, "Monospace 14", l.card.x + 40, l.card.y + 160, inner, kInk);
         roundedBox(cr, l.ok.x, l.ok.y, l.ok.w, l.ok.h, 26, kPurple);
-        text(cr, "OK", "Sans Bold 17", l.ok.x, l.ok.y + 14, l.ok.w, kWhite);
+        text(cr, fonts_, "OK", "Sans Bold 17", l.ok.x, l.ok.y, l.ok.w, kWhite, l.ok.h);
     }
 
     cairo_destroy(cr);

@@ -12,11 +12,16 @@
 
 #include "host_features.h"
 
+typedef struct _PangoFontMap PangoFontMap;
+
 namespace desktop {
 
 class Overlay : public HostFeatures {
 public:
     Overlay(int width, int height);  // the frame's size in pixels
+    ~Overlay() override;
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
 
     // What the host asks for (any thread)
     void setMoreGamesButton(bool shown) override;
@@ -26,10 +31,10 @@ public:
     void showMessage(const std::string& title, const std::string& message) override;
 
     // The window's side
-    void advance(double seconds);        // the ad card closes by itself after a second
-    bool press(float x, float y);        // true: the press was on the overlay, not the game
-    bool isEmpty() const;                // nothing to draw
-    bool takeChanged();                  // true once after every change: paint again
+    void advance(double seconds);  // the ad card closes by itself after a second
+    bool press(float x, float y);  // true: the press was on the overlay, not the game
+    bool isEmpty() const;          // nothing to draw
+    bool takeChanged();            // true once after every change: paint again
     void paint(std::vector<uint32_t>& argb) const;  // straight ARGB8888, width * height
 
 private:
@@ -49,13 +54,14 @@ private:
     mutable std::mutex mutex_;
     int width_, height_;
     bool moreGames_ = false, homePopup_ = false;
-    double adLeft_ = 0;                  // seconds the ad card stays
+    double adLeft_ = 0;  // seconds the ad card stays
     Share share_ = Share::None;
     std::string picturePath_;
-    int factorA_ = 0, factorB_ = 0;      // the grown-up question: factorA_ x factorB_
+    int factorA_ = 0, factorB_ = 0;  // the grown-up question: factorA_ x factorB_
     int answers_[3] = {};
     std::deque<std::pair<std::string, std::string>> messages_;  // title, message
     std::minstd_rand questions_;
+    PangoFontMap* fonts_;  // our own, so its caches go with the overlay
     bool changed_ = true;
 };
 

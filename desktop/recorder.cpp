@@ -17,14 +17,18 @@ std::unique_ptr<Recorder> Recorder::open(const std::string& path,
     return recorder;
 }
 
-Recorder::~Recorder() { std::fclose(file_); }
+Recorder::~Recorder() {
+    std::fclose(file_);
+}
 
 void Recorder::record(const Command& command, unsigned long frame) {
     waitUntil(frame);
     writeLine(formatCommand(command));
 }
 
-void Recorder::finish(unsigned long frame) { waitUntil(frame); }
+void Recorder::finish(unsigned long frame) {
+    waitUntil(frame);
+}
 
 void Recorder::waitUntil(unsigned long frame) {
     if (frame <= frame_) return;

@@ -12,8 +12,8 @@ struct Syntax {
     Op op;
     const char* name;
     Arguments arguments;
-    int numberCount;            // for Arguments::Numbers
-    int secondsIndex;           // which number is a duration (never negative), or -1
+    int numberCount;   // for Arguments::Numbers
+    int secondsIndex;  // which number is a duration (never negative), or -1
     const char* usage;
 };
 
@@ -49,7 +49,9 @@ const Syntax& syntaxOf(Op op) {
     return kSyntax[0];
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -78,7 +80,9 @@ std::optional<double> readNumber(std::string_view word) {
     return value;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 // Fills `command` from the words after the name; an error message on a bad line.
 std::optional<std::string> readArguments(const Syntax& syntax, std::string_view rest,
@@ -159,9 +163,8 @@ std::string formatNumber(double value) {
     char buffer[32];
     // Points that came from float game coordinates are written as those floats, briefly.
     const float single = float(value);
-    auto [end, ec] = double(single) == value
-                         ? std::to_chars(buffer, buffer + sizeof buffer, single)
-                         : std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = double(single) == value ? std::to_chars(buffer, buffer + sizeof buffer, single)
+                                             : std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
@@ -172,6 +175,8 @@ std::string formatCommand(const Command& command) {
     return line;
 }
 
-const char* commandName(Op op) { return syntaxOf(op).name; }
+const char* commandName(Op op) {
+    return syntaxOf(op).name;
+}
 
 }  // namespace desktop

@@ -9,9 +9,23 @@
 namespace desktop {
 
 enum class Op {
-    Wait, Tap, Down, Move, Up, Drag, Back, Background, Foreground,
-    HostScale, HostAdAvailable, HostAdShown,
-    Shot, ExpectLog, ExpectNoLog, ExpectScene, Quit
+    Wait,
+    Tap,
+    Down,
+    Move,
+    Up,
+    Drag,
+    Back,
+    Background,
+    Foreground,
+    HostScale,
+    HostAdAvailable,
+    HostAdShown,
+    Shot,
+    ExpectLog,
+    ExpectNoLog,
+    ExpectScene,
+    Quit
 };
 
 struct Command {

@@ -37,14 +37,14 @@ RunningLayer runningLayer() {
             return {child->className(),
                     std::string("the running scene's layer is ") + child->className()};
     }
-    return {std::nullopt, std::string("the running scene (") + scene->className() +
-                              ") has no layer"};
+    return {std::nullopt,
+            std::string("the running scene (") + scene->className() + ") has no layer"};
 }
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(std::string scriptName, std::vector<Command> commands,
-                           Session& session, HostLog& log)
+ScriptRunner::ScriptRunner(std::string scriptName, std::vector<Command> commands, Session& session,
+                           HostLog& log)
     : scriptName_(std::move(scriptName)),
       commands_(std::move(commands)),
       session_(session),
@@ -150,10 +150,9 @@ bool ScriptRunner::run(const Command& command) {
                 return true;
             }
             const std::vector<std::string> lines = log_.lines();
-            std::string seen = "no such line among the " + std::to_string(lines.size()) +
-                               " lines after " +
-                               (markLine_ ? "the one line " + std::to_string(markLine_) + " found"
-                                          : "the start");
+            std::string seen =
+                "no such line among the " + std::to_string(lines.size()) + " lines after " +
+                (markLine_ ? "the one line " + std::to_string(markLine_) + " found" : "the start");
             const size_t first = lines.size() - std::min(lines.size(), kLinesShownOnFailure);
             if (first < lines.size()) seen += "; the last were:";
             for (size_t i = first; i < lines.size(); ++i) seen += "\n    " + lines[i];

@@ -22,20 +22,20 @@ public:
     ScriptRunner(std::string scriptName, std::vector<Command> commands, Session& session,
                  HostLog& log);
 
-    Status beforeFrame();                              // Running: the caller runs one frame now
+    Status beforeFrame();  // Running: the caller runs one frame now
     const std::string& failure() const { return failure_; }  // file:line: command: what was seen
 
 private:
     struct Step {
         enum Kind { Frames, Touch, Run } kind;
         const Command* command;
-        long frames = 0;                               // Frames
+        long frames = 0;                                       // Frames
         engine::TouchPhase phase = engine::TouchPhase::Began;  // Touch
-        engine::Vec2 point{};                          // Touch
+        engine::Vec2 point{};                                  // Touch
     };
 
     void expand(const Command& command);
-    bool run(const Command& command);                  // false: failed (failure_ says why)
+    bool run(const Command& command);  // false: failed (failure_ says why)
     bool fail(const Command& command, const std::string& seen);
 
     std::string scriptName_;
@@ -46,7 +46,7 @@ private:
     bool quit_ = false;
     Session& session_;
     HostLog& log_;
-    int markLine_ = 0;                                 // the last expect-log that passed, or 0
+    int markLine_ = 0;  // the last expect-log that passed, or 0
     std::string failure_;
 };
 

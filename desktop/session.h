@@ -16,15 +16,15 @@ public:
     explicit Session(Recorder* recorder);  // null: nothing is recorded
 
     // Life
-    void start(int width, int height);     // the renderer's init with the surface size
-    void stop();                           // drops every scene; the log stays
-    void frame();                          // the host renderer's frame: one tick while animating
+    void start(int width, int height);  // the renderer's init with the surface size
+    void stop();                        // drops every scene; the log stays
+    void frame();                       // the host renderer's frame: one tick while animating
     unsigned long frames() const { return frames_; }
 
     // Input (touch points in design points, origin bottom-left; one finger)
     void touch(engine::TouchPhase phase, engine::Vec2 designPoint);
     void back();
-    void background();                     // once; again only after a foreground
+    void background();  // once; again only after a foreground
     void foreground();
     bool inBackground() const { return inBackground_; }
 

@@ -41,17 +41,16 @@ std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight, std::s
         height = std::max(1, int(height * fit));
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window->window_ = SDL_CreateWindow("Moonbloom", SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE);
+    window->window_ = SDL_CreateWindow("Moonbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       width, height, SDL_WINDOW_RESIZABLE);
     if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
     if (!window->renderer_) {
         why = SDL_GetError();
         return nullptr;
     }
-    window->overlayTexture_ = SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
-                                                kFrameHeight);
+    window->overlayTexture_ =
+        SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          kFrameWidth, kFrameHeight);
     SDL_SetTextureBlendMode(window->overlayTexture_, SDL_BLENDMODE_BLEND);
     return window;
 }
@@ -129,8 +128,8 @@ bool Window::handleEvents(Session& session) {
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) session.foreground();
                 break;
             case SDL_KEYDOWN:
-                if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE ||
-                                          event.key.keysym.sym == SDLK_BACKSPACE))
+                if (!event.key.repeat &&
+                    (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE))
                     session.back();
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -164,9 +163,9 @@ void Window::present() {
     if (!frame.isEmpty()) {
         if (!frameTexture_ || frame.width() != frameWidth_ || frame.height() != frameHeight_) {
             if (frameTexture_) SDL_DestroyTexture(frameTexture_);
-            frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                              frame.height());
+            frameTexture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                  frame.width(), frame.height());
             frameWidth_ = frame.width();
             frameHeight_ = frame.height();
         }

@@ -123,7 +123,6 @@ bool Director::isTransitionRunning() const {
 void Director::Impl::switchToPendingScene() {
     if (!pending) return;
     RefPtr<Scene> next = std::move(pending);
-    pending = RefPtr<Scene>();
     RefPtr<Scene> old = std::move(running);
     auto* transition = dynamic_cast<TransitionScene*>(next.get());
     // A transition takes the outgoing scene over and ends it itself.

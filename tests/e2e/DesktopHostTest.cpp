@@ -1,6 +1,6 @@
 // Runs the desktop host binary on small scripts and checks what it leaves behind.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,7 +63,7 @@ protected:
     // Runs the host in `cwd` (inside the test's directory) with a fresh data directory
     // there unless the arguments name one.
     HostRun run(std::vector<std::string> args, const std::string& cwd = ".",
-            std::vector<std::pair<std::string, std::string>> env = {}) {
+                std::vector<std::pair<std::string, std::string>> env = {}) {
         const fs::path workdir = dir_ / cwd;
         fs::create_directories(workdir);
         const fs::path outputFile = dir_ / "output.txt";
@@ -194,42 +194,36 @@ const char* const kSession =
     "back\n"
     "wait 0.7\n";
 
-TEST_F(DesktopHost, ARecordedSessionReplaysToTheSameLog) {
-    write("a/session.script", kSession);
-    const HostRun recorded = run({"--headless", "--seed", "7", "--script", "session.script", "--record",
-                              "session.rec", "--log", "game.log", "--data-dir", "data"},
-                             "a");
-    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
-    fs::create_directories(dir_ / "b");
-    fs::copy_file(dir_ / "a/session.rec", dir_ / "b/session.rec");
-    const HostRun replayed = run({"--headless", "--seed", "7", "--script", "session.rec", "--log",
-                              "game.log", "--data-dir", "data"},
-                             "b");
-    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+TEST_F(DesktopHost, ARecordedSessionReplaysHeadlessToTheSameLog) {
+    const struct {
+        const char* session;
+        std::vector<std::string> mode;
+        std::vector<std::pair<std::string, std::string>> env;
+    } kSessions[] = {
+        {"headless", {"--headless"}, {}},
+        // A real window and audio device on SDL's dummy drivers, in real time.
+        {"window", {}, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}},
+    };
+    write("session.script", std::string(kSession) + "quit\n");
+    for (const auto& session : kSessions) {
+        SCOPED_TRACE(session.session);
+        fs::remove_all(dir_ / "data");
+        std::vector<std::string> args = {"--seed",     "7",           "--script", "session.script",
+                                         "--record",   "session.rec", "--log",    "recorded.log",
+                                         "--data-dir", "data"};
+        args.insert(args.end(), session.mode.begin(), session.mode.end());
+        const HostRun recorded = run(args, ".", session.env);
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+        EXPECT_EQ(recorded.output.find("running headless"), std::string::npos) << recorded.output;
 
-    const std::vector<std::string> first = lines(readText(dir_ / "a/game.log"));
-    EXPECT_GT(first.size(), 20u);
-    EXPECT_EQ(lines(readText(dir_ / "b/game.log")), first);
-}
-
-TEST_F(DesktopHost, AWindowSessionReplaysHeadlessToTheSameLog) {
-    // A real window and audio device on SDL's dummy drivers, in real time.
-    write("a/session.script", std::string(kSession) + "quit\n");
-    const HostRun recorded = run({"--seed", "3", "--script", "session.script", "--record",
-                              "session.rec", "--log", "game.log", "--data-dir", "data"},
-                             "a", {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
-    EXPECT_EQ(recorded.output.find("running headless"), std::string::npos) << recorded.output;
-    fs::create_directories(dir_ / "b");
-    fs::copy_file(dir_ / "a/session.rec", dir_ / "b/session.rec");
-    const HostRun replayed = run({"--headless", "--seed", "3", "--script", "session.rec", "--log",
-                              "game.log", "--data-dir", "data"},
-                             "b");
-    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-
-    const std::vector<std::string> first = lines(readText(dir_ / "a/game.log"));
-    EXPECT_GT(first.size(), 20u);
-    EXPECT_EQ(lines(readText(dir_ / "b/game.log")), first);
+        fs::remove_all(dir_ / "data");
+        const HostRun replayed = run({"--headless", "--seed", "7", "--script", "session.rec",
+                                      "--log", "replayed.log", "--data-dir", "data"});
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+        const std::vector<std::string> first = lines(readText(dir_ / "recorded.log"));
+        EXPECT_GT(first.size(), 20u);
+        EXPECT_EQ(lines(readText(dir_ / "replayed.log")), first);
+    }
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ const GoodLine kGoodLines[] = {
     {"host-ad-available", Op::HostAdAvailable, {}, ""},
     {"host-ad-shown", Op::HostAdShown, {}, ""},
     {"shot out/title screen.png", Op::Shot, {}, "out/title screen.png"},
-    {"expect-log [audio] effect played  Other button.mp3", Op::ExpectLog, {},
+    {"expect-log [audio] effect played  Other button.mp3",
+     Op::ExpectLog,
+     {},
      "[audio] effect played  Other button.mp3"},
     {"expect-no-log # not a comment", Op::ExpectNoLog, {}, "# not a comment"},
     {"expect-scene MainScreen", Op::ExpectScene, {}, "MainScreen"},
@@ -98,8 +100,7 @@ TEST(ScriptParser, NamesTheFirstBadLineAndKeepsNoCommands) {
         const desktop::ParsedScript parsed = parseScript(bad.script);
         ASSERT_TRUE(parsed.error);
         EXPECT_EQ(parsed.error->line, bad.line);
-        EXPECT_NE(parsed.error->message.find(bad.says), std::string::npos)
-            << parsed.error->message;
+        EXPECT_NE(parsed.error->message.find(bad.says), std::string::npos) << parsed.error->message;
         EXPECT_TRUE(parsed.commands.empty());
     }
 }

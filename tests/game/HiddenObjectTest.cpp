@@ -8,7 +8,6 @@
 
 #include "GameHarness.h"
 #include "GameState.h"
-#include "LevelPlaceholder.h"
 #include "LevelRouting.h"
 #include "LevelScreen.h"
 #include "P1_Hidden_Obj.h"
@@ -27,9 +26,9 @@ constexpr double kTick = 1.0 / 60;
 const Vec2 kEmptySpot(400, 250);  // floor between the pouffe and the rug: no object, no button
 
 const std::vector<std::string> kCompliments = {
-    "AMAZING .mp3",      "AWESOME.mp3",       "FANTASTIC .mp3", "GOOD JOB .mp3",
-    "LOVELY .mp3",       "SO QUICK.mp3",      "THAT'S NICE .mp3", "VERY INTELLIGENT .mp3",
-    "WOW .mp3",          "YOU FOUND IT .mp3", "TOO GOOD.mp3"};
+    "AMAZING .mp3", "AWESOME.mp3",       "FANTASTIC .mp3",   "GOOD JOB .mp3",
+    "LOVELY .mp3",  "SO QUICK.mp3",      "THAT'S NICE .mp3", "VERY INTELLIGENT .mp3",
+    "WOW .mp3",     "YOU FOUND IT .mp3", "TOO GOOD.mp3"};
 
 Rect worldBox(const Node* node) {
     const engine::Size s = node->contentSize();
@@ -199,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TabletChinese", {1024, 768}, 0, {260, 186}, 35, {261, 131}, 40, 40, 710, 0},
         LayoutCase{"TabletRussian", {1024, 768}, 4, {263, 186}, 30, {271, 131}, 40, 40, 710, 0},
         LayoutCase{"TabletGerman", {1024, 768}, 2, {263, 186}, 29, {271, 131}, 29, 27, 710, 0},
-        LayoutCase{"WidePhoneEnglish", {1136, 640}, 10, {307, 186}, 40, {315, 131}, 40, 40, 700,
-                   44},
+        LayoutCase{
+            "WidePhoneEnglish", {1136, 640}, 10, {307, 186}, 40, {315, 131}, 40, 40, 700, 44},
         LayoutCase{"PhoneHindi", {960, 640}, 9, {223, 186}, 40, {231, 131}, 40, 40, 700, 0},
         LayoutCase{"PhoneFrench", {960, 640}, 1, {263, 186}, 35, {271, 131}, 40, 40, 700, 0},
         LayoutCase{"PhoneJapanese", {960, 640}, 6, {263, 186}, 29, {271, 131}, 29, 27, 700, 0}),
@@ -342,7 +341,11 @@ TEST(HiddenObject, EvenObjectsEarnACompliment) {
 TEST(HiddenObject, AFoundObjectFliesToItsPanelPlace) {
     HiddenLevel h;
     h.startSearching();
+    EXPECT_FALSE(h.level->findBurst->isActive());
+    const Vec2 hidingPlace = h.level->objects[6]->position();
     h.find(6);
+    EXPECT_TRUE(h.level->findBurst->isActive());
+    EXPECT_EQ(h.level->findBurst->position(), hidingPlace);
     EXPECT_EQ(h.level->objects[6]->zOrder(), 50);
     h.game.advance(1.5);
     EXPECT_FALSE(h.level->panelItems[6]->isVisible());
@@ -354,7 +357,7 @@ TEST(HiddenObject, AFoundObjectFliesToItsPanelPlace) {
 
     // Tapping where it was is a plain miss now.
     h.game.audio().clear();
-    h.tap({519, 306});
+    h.tap(hidingPlace);
     h.game.advance(0.3);
     EXPECT_EQ(h.level->finishCount, 1);
     EXPECT_EQ(h.played("wrong tap.mp3"), 1);
@@ -565,9 +568,9 @@ TEST(HiddenObject, FindingAllTenWinsAndTheNextArrowLeadsOn) {
 
     h.press(next);
     h.game.advance(0.7);
-    LevelPlaceholder* dressUp = h.game.layer<LevelPlaceholder>();
-    ASSERT_NE(dressUp, nullptr);
-    EXPECT_EQ(dressUp->level(), 4);
+    ASSERT_NE(h.game.topLayer(), nullptr);
+    EXPECT_EQ(h.game.layer<P1_Hidden_Obj>(), nullptr);
+    EXPECT_EQ(RunningView, 4);  // the dress-up activity runs
     EXPECT_EQ(manage_level, 4);
 }
 
@@ -634,8 +637,10 @@ TEST(HiddenObject, TheTenthFindGivesOnePhaseBurstAtTheSmallBurstsTime) {
     h.game.advance(1.5);
     const auto all = bursts(obj_particle);
     ASSERT_EQ(all.size(), before + 1);
-    EXPECT_EQ(all.back()->zOrder(), 9990);
-    EXPECT_EQ(all.back()->position(), Vec2(512, 768));
+    const auto phase =
+        std::find_if(all.begin(), all.end(), [](Node* b) { return b->zOrder() == 9990; });
+    ASSERT_NE(phase, all.end());
+    EXPECT_EQ((*phase)->position(), Vec2(512, 768));
     EXPECT_EQ(h.played("particle 2.mp3"), 1);
     EXPECT_EQ(h.played("particle 1.mp3"), 0);
 }

@@ -2,7 +2,6 @@
 
 #include "GameHarness.h"
 #include "GameState.h"
-#include "LevelPlaceholder.h"
 #include "LevelScreen.h"
 #include "engine/menu.h"
 
@@ -76,9 +75,8 @@ TEST(LevelMenu, OnlyTheCentredPictureStartsALevel) {
     EXPECT_NE(l.game.layer<LevelScreen>(), nullptr);
     l.game.tap({514, 408});
     l.game.advance(0.7);
-    auto* level = l.game.layer<LevelPlaceholder>();
-    ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->level(), 2);
+    EXPECT_EQ(l.game.layer<LevelScreen>(), nullptr);
+    EXPECT_EQ(RunningView, 2);
     EXPECT_EQ(manage_level, 2);
 }
 

@@ -15,7 +15,9 @@ public:
     Scheduler();
     ~Scheduler();
 
-    // Scheduling (interval 0 = every tick; a timer fires on the first tick its delay has elapsed)
+    // Scheduling (interval 0 = every tick; a timer fires on the first tick its delay has elapsed;
+    // scheduling a pending key again only changes its interval; `paused` applies to a target
+    // the scheduler does not know yet)
     void schedule(const void* target, const std::string& key, Callback fn, float interval,
                   unsigned repeat, float delay, bool paused);
     void scheduleOnce(const void* target, const std::string& key, Callback fn, float delay,

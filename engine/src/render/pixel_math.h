@@ -9,6 +9,7 @@ namespace engine::render {
 // GCC/Clang vector extensions: SSE2 on x86-64, NEON on ARM, one source for both.
 typedef uint8_t U8x16 __attribute__((vector_size(16)));
 typedef uint16_t U16x8 __attribute__((vector_size(16)));
+typedef uint32_t U32x4 __attribute__((vector_size(16)));
 typedef uint64_t U64x2 __attribute__((vector_size(16)));
 
 // round(x / 255) for 0 <= x <= 65535 (exact in that range).

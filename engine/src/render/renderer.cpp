@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "render/pixel_math.h"
 #include "render/span_blend.h"
 #include "render/span_sampler.h"
 
@@ -15,6 +16,8 @@ namespace {
 using render::kFixedOne;
 using render::SpanBlender;
 using render::TexelWindow;
+using render::U32x4;
+using render::U8x16;
 
 // Nearest fixed-point value; inline, as libm's llround is a call per span.
 int64_t toFixed(double v) {
@@ -23,23 +26,45 @@ int64_t toFixed(double v) {
     return truncated - (scaled < double(truncated) ? 1 : 0);
 }
 
-// Whole pixels x (centre x + 0.5) with 0 <= a + b * (x + 0.5) < limit, as [first, last).
-void pixelRange(double a, double b, double limit, double& first, double& last) {
-    if (b == 0) {
-        const bool inside = a >= 0 && a < limit;
-        first = inside ? -HUGE_VAL : HUGE_VAL;
-        last = inside ? HUGE_VAL : -HUGE_VAL;
-        return;
+// The whole pixels x of row centre py with 0 <= k * py + c + b * (x + 0.5) < limit, as
+// [first, last). The crossings move linearly with py, so a row costs no division.
+class PixelRange {
+public:
+    PixelRange(double c, double k, double b, double limit) : b_(b) {
+        if (b == 0) {
+            constantC_ = c;
+            slope_ = k;
+            limit_ = limit;
+            return;
+        }
+        zero_ = -c / b;
+        atLimit_ = (limit - c) / b;
+        slope_ = -k / b;
     }
-    const double atZero = -a / b, atLimit = (limit - a) / b;
-    if (b > 0) {
-        first = std::ceil(atZero - 0.5);
-        last = std::ceil(atLimit - 0.5);
-    } else {
-        first = std::floor(atLimit - 0.5) + 1;
-        last = std::floor(atZero - 0.5) + 1;
+
+    void at(double py, double& first, double& last) const {
+        if (b_ == 0) {
+            const double a = constantC_ + slope_ * py;
+            const bool inside = a >= 0 && a < limit_;
+            first = inside ? -HUGE_VAL : HUGE_VAL;
+            last = inside ? HUGE_VAL : -HUGE_VAL;
+            return;
+        }
+        const double atZero = zero_ + slope_ * py, atLimit = atLimit_ + slope_ * py;
+        if (b_ > 0) {
+            first = std::ceil(atZero - 0.5);
+            last = std::ceil(atLimit - 0.5);
+        } else {
+            first = std::floor(atLimit - 0.5) + 1;
+            last = std::floor(atZero - 0.5) + 1;
+        }
     }
-}
+
+private:
+    double b_;
+    double zero_ = 0, atLimit_ = 0, slope_ = 0;
+    double constantC_ = 0, limit_ = 0;
+};
 
 // Node space of the quad -> texel space, both as functions of target pixel position.
 struct TexelMapping {
@@ -59,9 +84,10 @@ void Renderer::clear(Color4B c) {
     if (write[0] && write[1] && write[2] && write[3]) {
         uint32_t word;
         std::memcpy(&word, colour, 4);
-        std::vector<uint32_t> row(size_t(target_.width()), word);
-        const size_t rowBytes = row.size() * 4;
-        for (int y = 0; y < target_.height(); ++y) std::memcpy(p + rowBytes * y, row.data(), rowBytes);
+        const U8x16 four = (U8x16)(U32x4{word, word, word, word});
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4) render::store16(p + i * 4, four);
+        for (; i < count; ++i) std::memcpy(p + i * 4, colour, 4);
         return;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -138,21 +164,23 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
     }
 
     // Unrotated quads: the column range is the same on every row and the rows are known.
+    const PixelRange uRange(u0, uY, uX, w), vRange(v0, vY, vX, h);
     double uFirst = -HUGE_VAL, uLast = HUGE_VAL, vFirst = -HUGE_VAL, vLast = HUGE_VAL;
-    if (uY == 0) pixelRange(u0, uX, w, uFirst, uLast);
+    if (uY == 0) uRange.at(0, uFirst, uLast);
     double rowBegin = rowFirst, rowEnd = rowLast;
     if (vX == 0) {
         double a, b;
-        pixelRange(v0, vY, h, a, b);
+        PixelRange(v0, 0, vY, h).at(0, a, b);
         rowBegin = std::max(rowBegin, a);
         rowEnd = std::min(rowEnd, b);
     }
 
     uint8_t* targetPixels = target_.mutablePixels();
+    // Top row first: upright textures are then read in memory order.
     for (int y = int(rowEnd) - 1; y >= int(rowBegin); --y) {
         const double py = y + 0.5;
-        if (uY != 0) pixelRange(uY * py + u0, uX, w, uFirst, uLast);
-        if (vX != 0) pixelRange(vY * py + v0, vX, h, vFirst, vLast);
+        if (uY != 0) uRange.at(py, uFirst, uLast);
+        if (vX != 0) vRange.at(py, vFirst, vLast);
         const double first = std::max({uFirst, vFirst, 0.0});
         const double last = std::min({uLast, vLast, double(targetW)});
         if (!(first < last)) continue;

@@ -16,46 +16,95 @@ inline int texelIndex(int64_t fixed, int lo, int hi) {
 // 8-bit weight of the right (or lower) texel.
 inline uint16_t fraction(int64_t fixed) { return uint16_t((fixed >> (kFixedShift - 8)) & 0xff); }
 
+// The left (or upper) texel of the pair a sample reads, kept inside [lo, lastPair + 1], and its
+// weight. Past an edge the pair stays at the edge and the weight goes all to the edge texel,
+// which is exactly clamp-to-edge sampling.
+inline int pairStart(int64_t fixed, int lo, int lastPair, uint16_t& weight) {
+    const int i = int(fixed >> kFixedShift);
+    if (i < lo) {
+        weight = 0;
+        return lo;
+    }
+    if (i > lastPair) {
+        weight = 256;
+        return lastPair;
+    }
+    weight = fraction(fixed);
+    return i;
+}
+
 inline uint32_t loadTexel(const uint8_t* row, int x) {
     uint32_t v;
     std::memcpy(&v, row + size_t(x) * 4, 4);
     return v;
 }
 
-// Vertical then horizontal interpolation of a texel pair from each of two rows (left texel in
-// the low half), rounding to 8 bits after each step so every product fits a 16-bit lane.
-// Flat-art interiors (four equal texels) skip the arithmetic: the result would be the same.
+inline uint64_t loadPair(const uint8_t* row, int x) {
+    uint64_t v;
+    std::memcpy(&v, row + size_t(x) * 4, 8);
+    return v;
+}
+
+inline uint64_t pairOf(uint32_t left, uint32_t right) { return left | uint64_t(right) << 32; }
+
+inline U16x8 weightsOf(uint16_t f) {
+    const auto g = uint16_t(256 - f);
+    return U16x8{g, g, g, g, f, f, f, f};
+}
+
+// Four equal texels: flat-art interiors, transparent surroundings.
+inline bool isFlat(uint64_t top, uint64_t bottom) {
+    return top == bottom && uint32_t(top) == uint32_t(top >> 32);
+}
+
+// Both texel pairs of a row blended by the vertical weight (left texel in lanes 0-3).
+inline U16x8 blendRows(uint64_t top, uint64_t bottom, uint16_t fy) {
+    const U64x2 rows = {top, bottom};
+    return (widenLow((U8x16)rows) * uint16_t(256 - fy) + widenHigh((U8x16)rows) * fy + 128) >> 8;
+}
+
+// Vertical then horizontal interpolation, rounding to 8 bits after each step so that every
+// product fits a 16-bit lane. A flat 2 x 2 block skips the arithmetic: the result is the same.
 inline void interpolate(uint64_t top, uint64_t bottom, uint16_t fy, uint16_t fx, uint8_t* out) {
-    if (top == bottom && uint32_t(top) == uint32_t(top >> 32)) {
+    if (isFlat(top, bottom)) {
         std::memcpy(out, &top, 4);
         return;
     }
-    const U64x2 rows = {top, bottom};
-    const U16x8 columns =
-        (widenLow((U8x16)rows) * uint16_t(256 - fy) + widenHigh((U8x16)rows) * fy + 128) >> 8;
-    const U16x8 weights = {uint16_t(256 - fx), uint16_t(256 - fx), uint16_t(256 - fx),
-                           uint16_t(256 - fx), fx, fx, fx, fx};
-    const U16x8 weighted = columns * weights;
+    const U16x8 weighted = blendRows(top, bottom, fy) * weightsOf(fx);
     const U16x8 sum =
         (weighted + __builtin_shufflevector(weighted, weighted, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8;
     const U8x16 bytes = narrow(sum, sum);
     std::memcpy(out, &bytes, 4);
 }
 
-inline uint64_t pairOf(uint32_t left, uint32_t right) { return left | uint64_t(right) << 32; }
-
-// First step i >= 0 at which s + i * ds crosses the limit (>= limit going up, < limit going
-// down), or count if it does not within the span.
-int firstCrossing(int64_t s, int64_t ds, int64_t limit, int count) {
-    int64_t i;
-    if (ds > 0) {
-        i = s >= limit ? 0 : (limit - s + ds - 1) / ds;
-    } else if (ds < 0) {
-        i = s < limit ? 0 : (s - limit) / -ds + 1;
-    } else {
-        i = (s >= limit) ? 0 : count;
+// interpolate() for two pixels at once, the same arithmetic lane for lane.
+inline void interpolateTwo(uint64_t top0, uint64_t bottom0, uint16_t fy0, uint16_t fx0,
+                           uint64_t top1, uint64_t bottom1, uint16_t fy1, uint16_t fx1,
+                           uint8_t* out) {
+    if (isFlat(top0, bottom0) && isFlat(top1, bottom1)) {
+        std::memcpy(out, &top0, 4);
+        std::memcpy(out + 4, &top1, 4);
+        return;
     }
-    return int(std::min<int64_t>(i, count));
+    const U16x8 a = blendRows(top0, bottom0, fy0) * weightsOf(fx0);
+    const U16x8 b = blendRows(top1, bottom1, fy1) * weightsOf(fx1);
+    const U16x8 sum = (__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11) +
+                       __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >> 8;
+    const U8x16 bytes = narrow(sum, sum);
+    std::memcpy(out, &bytes, 8);
+}
+
+// One texel wide or high: no pair to read side by side, every read clamped.
+void sampleBilinearNarrow(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt,
+                          int count, uint8_t* out) {
+    for (int i = 0; i < count; ++i, s += ds, t += dt) {
+        const uint8_t* top = w.pixels + size_t(texelIndex(t, w.minY, w.maxY)) * w.stride;
+        const uint8_t* bottom = w.pixels + size_t(texelIndex(t + kFixedOne, w.minY, w.maxY)) * w.stride;
+        const int x0 = texelIndex(s, w.minX, w.maxX), x1 = texelIndex(s + kFixedOne, w.minX, w.maxX);
+        interpolate(pairOf(loadTexel(top, x0), loadTexel(top, x1)),
+                    pairOf(loadTexel(bottom, x0), loadTexel(bottom, x1)), fraction(t), fraction(s),
+                    out + i * 4);
+    }
 }
 
 }  // namespace
@@ -75,55 +124,68 @@ void sampleNearest(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64
     }
 }
 
-// [begin, end) of the steps at which fixed + i * step stays in [low, high).
-void insideRange(int64_t fixed, int64_t step, int64_t low, int64_t high, int count, int& begin,
-                 int& end) {
-    if (step >= 0) {
-        begin = firstCrossing(fixed, step, low, count);
-        end = firstCrossing(fixed, step, high, count);
-    } else {
-        begin = firstCrossing(fixed, step, high, count);
-        end = firstCrossing(fixed, step, low, count);
-    }
-    end = std::max(begin, end);
-}
-
 void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count,
                     uint8_t* out) {
-    // The run of pixels whose 2 x 2 texels all lie inside the window: no clamping there, and
-    // each texel pair is one 8-byte read.
-    int sBegin, sEnd, tBegin, tEnd;
-    insideRange(s, ds, int64_t(w.minX) << kFixedShift, int64_t(w.maxX) << kFixedShift, count,
-                sBegin, sEnd);
-    insideRange(t, dt, int64_t(w.minY) << kFixedShift, int64_t(w.maxY) << kFixedShift, count,
-                tBegin, tEnd);
-    const int begin = std::max(sBegin, tBegin);
-    const int end = std::max(begin, std::min(sEnd, tEnd));
+    if (w.minX == w.maxX || w.minY == w.maxY) {
+        sampleBilinearNarrow(w, s, t, ds, dt, count, out);
+        return;
+    }
     const size_t stride = size_t(w.stride);
-    for (int i = 0; i < count;) {
-        if (i == begin && begin < end) {
-            const uint8_t* top = w.pixels + size_t(t >> kFixedShift) * stride;
-            const uint16_t fy = fraction(t);
-            for (; i < end; ++i, s += ds, t += dt) {
-                if (dt != 0) top = w.pixels + size_t(t >> kFixedShift) * stride;
-                uint64_t a, b;
-                const size_t x = size_t(s >> kFixedShift) * 4;
-                std::memcpy(&a, top + x, 8);
-                std::memcpy(&b, top + stride + x, 8);
-                interpolate(a, b, dt != 0 ? fraction(t) : fy, fraction(s), out + i * 4);
-            }
-            continue;
+    // Pixels whose 2 x 2 texels all lie inside the window form one run (the window is convex
+    // and the samples move along a line); only the few at its ends need clamping.
+    auto inside = [&](int i) {
+        const int x = int((s + i * ds) >> kFixedShift), y = int((t + i * dt) >> kFixedShift);
+        return x >= w.minX && x < w.maxX && y >= w.minY && y < w.maxY;
+    };
+    int begin = 0, end = count;
+    while (begin < count && !inside(begin)) ++begin;
+    while (end > begin && !inside(end - 1)) --end;
+    auto clamped = [&](int i) {
+        uint16_t fx, fy;
+        const uint8_t* top = w.pixels + size_t(pairStart(t + i * dt, w.minY, w.maxY - 1, fy)) * stride;
+        const int x = pairStart(s + i * ds, w.minX, w.maxX - 1, fx);
+        interpolate(loadPair(top, x), loadPair(top + stride, x), fy, fx, out + i * 4);
+    };
+    for (int i = 0; i < begin; ++i) clamped(i);
+    for (int i = end; i < count; ++i) clamped(i);
+    s += begin * ds;
+    t += begin * dt;
+    const int run = end - begin;
+    out += begin * 4;
+
+    if (dt == 0) {
+        // Scaled but not rotated: both rows and their weight hold for the whole run.
+        const uint8_t* top = w.pixels + size_t(t >> kFixedShift) * stride;
+        const uint8_t* bottom = top + stride;
+        const uint16_t fy = fraction(t);
+        int i = 0;
+        for (; i + 2 <= run; i += 2, s += 2 * ds) {
+            const int x0 = int(s >> kFixedShift), x1 = int((s + ds) >> kFixedShift);
+            interpolateTwo(loadPair(top, x0), loadPair(bottom, x0), fy, fraction(s),
+                           loadPair(top, x1), loadPair(bottom, x1), fy, fraction(s + ds),
+                           out + i * 4);
         }
-        const uint8_t* top = w.pixels + size_t(texelIndex(t, w.minY, w.maxY)) * stride;
-        const uint8_t* bottom = w.pixels + size_t(texelIndex(t + kFixedOne, w.minY, w.maxY)) * stride;
-        const int x0 = texelIndex(s, w.minX, w.maxX);
-        const int x1 = texelIndex(s + kFixedOne, w.minX, w.maxX);
-        interpolate(pairOf(loadTexel(top, x0), loadTexel(top, x1)),
-                    pairOf(loadTexel(bottom, x0), loadTexel(bottom, x1)), fraction(t),
+        if (i < run) {
+            const int x = int(s >> kFixedShift);
+            interpolate(loadPair(top, x), loadPair(bottom, x), fy, fraction(s), out + i * 4);
+        }
+        return;
+    }
+    auto rowOf = [&](int64_t at) { return w.pixels + size_t(at >> kFixedShift) * stride; };
+    int i = 0;
+    // Two pixels per step keep both halves of the vector unit busy.
+    for (; i + 2 <= run; i += 2, s += 2 * ds, t += 2 * dt) {
+        const uint8_t* top0 = rowOf(t);
+        const uint8_t* top1 = rowOf(t + dt);
+        const int x0 = int(s >> kFixedShift), x1 = int((s + ds) >> kFixedShift);
+        interpolateTwo(loadPair(top0, x0), loadPair(top0 + stride, x0), fraction(t), fraction(s),
+                       loadPair(top1, x1), loadPair(top1 + stride, x1), fraction(t + dt),
+                       fraction(s + ds), out + i * 4);
+    }
+    if (i < run) {
+        const int x = int(s >> kFixedShift);
+        interpolate(loadPair(rowOf(t), x), loadPair(rowOf(t) + stride, x), fraction(t),
                     fraction(s), out + i * 4);
-        ++i;
-        s += ds;
-        t += dt;
     }
 }
 

@@ -16,7 +16,7 @@ struct TexelWindow {
     int minX = 0, minY = 0, maxX = 0, maxY = 0;  // inclusive
 };
 
-// (s, t) is the texel position of the first pixel centre; (ds, dt) the step per pixel.
+// (s, t) is the texel position of the first pixel centre, (ds, dt) the step to the next pixel.
 void sampleNearest(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count,
                    uint8_t* out);
 void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count,
