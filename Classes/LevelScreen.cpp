@@ -250,11 +250,11 @@ void LevelScreen::turnPrevious() {
 void LevelScreen::touchesBegan(const TouchSet& touches) {
     touchPoint_ = convertTouchToNodeSpace(*touches.front());
 
-    if (nextButton_->boundingBox().containsPoint(touchPoint_)) {
-        if (arrowUsable(nextButton_)) turnNext();
-    } else if (previousButton_->boundingBox().containsPoint(touchPoint_)) {
-        if (arrowUsable(previousButton_)) turnPrevious();
-    }
+    if (arrowUsable(nextButton_) && nextButton_->boundingBox().containsPoint(touchPoint_))
+        turnNext();
+    else if (arrowUsable(previousButton_) &&
+             previousButton_->boundingBox().containsPoint(touchPoint_))
+        turnPrevious();
 
     if (languageButton_->boundingBox().containsPoint(touchPoint_)) {
         languageButton_->runAction(pop(1.3f, buttonScale(), 0.1f));

@@ -13,6 +13,7 @@
 #include "demoClass.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/render_target.h"
 #include "engine/texture_cache.h"
@@ -282,7 +283,8 @@ void SettingPanel::Share() {
 // Draws the activity without the panel at full height into "Image_Save.png".
 bool SettingPanel::saveSharePicture() {
     TextureCache::instance().removeAllTextures();
-    RenderTarget* target = RenderTarget::create(1024, 768);
+    const Size window = Director::instance().winSize();
+    RenderTarget* target = RenderTarget::create(int(window.width), int(window.height));
     if (!target || !parent()) return false;
 
     Node* done = RunningView == 4 && activity() ? activity()->doneButton() : nullptr;

@@ -380,7 +380,8 @@ void dressup_view::callmasking() {
         engine::log(kLogTag, "dress-up: saved stickers unavailable, none shown");
         return;
     }
-    stickerSprite->setScale(fm() * 0.2f);
+    stickerSprite->setScaleX(fx() * 0.2f);
+    stickerSprite->setScaleY(fy() * 0.2f);
     addChild(stickerSprite, 10);
     stickerSprite->setPosition(designPoint(447, 642));
 }

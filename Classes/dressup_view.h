@@ -41,7 +41,7 @@ public:
     void touchesEnded(const engine::TouchSet& touches) override;  // and come back to rest
     void keyBackClicked() override;                               // to the level menu
 
-    engine::Node* doneButton() const override { return doneButton_; }
+    engine::Node* doneButton() const override { return doneButton_; }  // pulses, then done
     const char* className() const override { return "dressup_view"; }
 
     // Game state

@@ -41,7 +41,9 @@ struct Picture {
     }
 };
 
-inline Picture blank(int w, int h) { return {w, h, std::vector<uint8_t>(size_t(w) * h * 4)}; }
+inline Picture blank(int w, int h) {
+    return {w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+}
 
 // A full-screen scene like the share picture: sky gradient, moon, hills, clouds, flowers.
 inline Picture sharePicture(int w = 1024, int h = 768) {
@@ -58,7 +60,8 @@ inline Picture sharePicture(int w = 1024, int h = 768) {
         const float top = 590 + 30 * std::sin(x * 0.006f);
         for (int y = int(top) - 1; y < h; ++y) {
             const float t = (y - top) / (h - top);
-            p.blend(x, y, 150 - 90 * t, 225 - 60 * t, 200 - 50 * t, std::clamp(y - top + 0.5f, 0.0f, 1.0f));
+            p.blend(x, y, 150 - 90 * t, 225 - 60 * t, 200 - 50 * t,
+                    std::clamp(y - top + 0.5f, 0.0f, 1.0f));
         }
     }
     for (auto [cx, cy] : {std::pair{120, 500}, {500, 460}, {860, 490}}) {
@@ -70,11 +73,13 @@ inline Picture sharePicture(int w = 1024, int h = 768) {
     for (int i = 0; i < 12; ++i) {
         const float cx = float(rng() % w), cy = float(600 + rng() % 160);
         for (int k = 0; k < 5; ++k) {
-            p.disc(cx + 22 * std::cos(k * 1.2566f), cy + 22 * std::sin(k * 1.2566f), 16, 250, 160, 200);
+            p.disc(cx + 22 * std::cos(k * 1.2566f), cy + 22 * std::sin(k * 1.2566f), 16, 250, 160,
+                   200);
         }
         p.disc(cx, cy, 9, 255, 200, 60);
     }
-    for (int i = 0; i < 60; ++i) p.disc(float(rng() % w), float(rng() % 450), 1.5f + rng() % 3, 255, 255, 255, 3);
+    for (int i = 0; i < 60; ++i)
+        p.disc(float(rng() % w), float(rng() % 450), 1.5f + rng() % 3, 255, 255, 255, 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (x < 40 + 10 * std::sin(y * 0.01f) || x > w - 40) p.blend(x, y, 236, 80, 150, 1);
@@ -96,7 +101,8 @@ inline Picture brushPicture(int size) {
     Picture p = blank(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f) / (size / 2.0f);
+            const float d =
+                std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f) / (size / 2.0f);
             p.blend(x, y, 255, 255, 255, std::clamp(1.5f * (1 - d), 0.0f, 1.0f));
         }
     return p;

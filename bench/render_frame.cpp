@@ -23,7 +23,7 @@ using engine::Size;
 constexpr int kWidth = 1024, kHeight = 768;
 
 struct Draw {
-    int texture;         // index into the picture set
+    int texture;  // index into the picture set
     AffineTransform toTarget;
     Color4B tint{255, 255, 255, 255};
     BlendFunc blend;
@@ -35,7 +35,8 @@ struct Scene {
     std::vector<Draw> draws;
 };
 
-AffineTransform place(float x, float y, float scale = 1, float degrees = 0, float w = 0, float h = 0) {
+AffineTransform place(float x, float y, float scale = 1, float degrees = 0, float w = 0,
+                      float h = 0) {
     const float r = -degrees * 3.14159265f / 180, c = std::cos(r) * scale, s = std::sin(r) * scale;
     // Rotate and scale about the centre, then move the centre to (x, y).
     return {c, s, -s, c, x - (c * w / 2 - s * h / 2), y - (s * w / 2 + c * h / 2)};
@@ -44,10 +45,10 @@ AffineTransform place(float x, float y, float scale = 1, float degrees = 0, floa
 const Scene& spaScene() {
     static const Scene scene = [] {
         Scene s;
-        s.pictures.push_back(bench::sharePicture());                        // 0 background
+        s.pictures.push_back(bench::sharePicture());                          // 0 background
         s.pictures.push_back(bench::spritePicture(400, 720, 250, 200, 180));  // 1 girl
         s.pictures.push_back(bench::spritePicture(300, 300, 120, 220, 140));  // 2 face mask
-        bench::Picture cover = bench::sharePicture();                       // 3 face snapshot
+        bench::Picture cover = bench::sharePicture();                         // 3 face snapshot
         for (int y = 300; y < 500; ++y)
             for (int x = 400; x < 650; ++x) {
                 const float d = std::hypot(x - 525.0f, y - 400.0f) / 120;
@@ -62,7 +63,7 @@ const Scene& spaScene() {
         bench::Picture text = bench::blank(300, 48);                          // 8 label
         for (int i = 0; i < 12; ++i) text.disc(14 + i * 24.0f, 24, 10, 255, 255, 255);
         s.pictures.push_back(text);
-        s.pictures.push_back(bench::spritePicture(40, 300, 250, 90, 160));    // 9 progress bar
+        s.pictures.push_back(bench::spritePicture(40, 300, 250, 90, 160));  // 9 progress bar
 
         s.draws.push_back({0, AffineTransform::identity()});
         s.draws.push_back({1, AffineTransform::translation(312, 24)});
@@ -70,15 +71,19 @@ const Scene& spaScene() {
         s.draws.push_back({3, AffineTransform::identity(), {255, 255, 255, 255}, {}, true});
         s.draws.push_back({4, AffineTransform::translation(0, 34)});
         for (int i = 0; i < 12; ++i) {
-            s.draws.push_back({5, place(100 + (i % 2) * 110.0f, 90 + (i / 2) * 110.0f, 0.8f, 0, 128, 128)});
+            s.draws.push_back(
+                {5, place(100 + (i % 2) * 110.0f, 90 + (i / 2) * 110.0f, 0.8f, 0, 128, 128)});
         }
         s.draws.push_back({6, place(640, 420, 1, 20, 160, 160)});
         s.draws.push_back({6, place(700, 300, 0.9f, -35, 160, 160)});
         std::mt19937 rng(3);
         for (int i = 0; i < 60; ++i) {
             const float size = 10 + rng() % 30;
-            const Color4B tint{255, uint8_t(180 + rng() % 75), uint8_t(200 + rng() % 55), uint8_t(128 + rng() % 127)};
-            s.draws.push_back({7, place(float(300 + rng() % 420), float(200 + rng() % 400), size / 32, float(rng() % 360), 32, 32),
+            const Color4B tint{255, uint8_t(180 + rng() % 75), uint8_t(200 + rng() % 55),
+                               uint8_t(128 + rng() % 127)};
+            s.draws.push_back({7,
+                               place(float(300 + rng() % 420), float(200 + rng() % 400), size / 32,
+                                     float(rng() % 360), 32, 32),
                                tint, BlendFunc::additive()});
         }
         s.draws.push_back({8, AffineTransform::translation(362, 700), {237, 44, 188, 255}});
@@ -99,7 +104,8 @@ pixman_transform_t pixelToTexel(const Draw& d, const bench::Picture& p) {
     pixman_transform_t t;
     auto fixed = [](double v) { return pixman_fixed_t(std::lround(v * 65536)); };
     t.matrix[0][0] = fixed(uX), t.matrix[0][1] = fixed(uY), t.matrix[0][2] = fixed(u0);
-    t.matrix[1][0] = fixed(tV * vX), t.matrix[1][1] = fixed(tV * vY), t.matrix[1][2] = fixed(tV * v0 + tOffset);
+    t.matrix[1][0] = fixed(tV * vX), t.matrix[1][1] = fixed(tV * vY),
+    t.matrix[1][2] = fixed(tV * v0 + tOffset);
     t.matrix[2][0] = 0, t.matrix[2][1] = 0, t.matrix[2][2] = pixman_fixed_1;
     return t;
 }
@@ -141,11 +147,13 @@ using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
 // Premultiplied, as pixman composites; the cover is stored upright so pixman copies it
 // without a transform (its fastest path for what our flipped sprite does).
 PixmanImage toPixman(const bench::Picture& p, bool flipRows) {
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, nullptr, 0);
+    pixman_image_t* image =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, nullptr, 0);
     auto* bits = reinterpret_cast<uint32_t*>(pixman_image_get_data(image));
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const uint8_t* s = &p.pixels[(size_t(flipRows ? p.height - 1 - y : y) * p.width + x) * 4];
+            const uint8_t* s =
+                &p.pixels[(size_t(flipRows ? p.height - 1 - y : y) * p.width + x) * 4];
             const uint32_t a = s[3];
             auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
             bits[size_t(y) * p.width + x] = a << 24 | pm(s[0]) << 16 | pm(s[1]) << 8 | pm(s[2]);
@@ -172,24 +180,31 @@ void BM_FramePixman(benchmark::State& state) {
             const AffineTransform& m = d.toTarget;
             const bool translationOnly = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
             double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-            for (auto [x, y] : {std::pair{0.0, 0.0}, {double(p.width), 0.0}, {0.0, double(p.height)}, {double(p.width), double(p.height)}}) {
+            for (auto [x, y] : {std::pair{0.0, 0.0},
+                                {double(p.width), 0.0},
+                                {0.0, double(p.height)},
+                                {double(p.width), double(p.height)}}) {
                 const double tx = m.a * x + m.c * y + m.tx, ty = m.b * x + m.d * y + m.ty;
                 minX = std::min(minX, tx), maxX = std::max(maxX, tx);
                 minY = std::min(minY, ty), maxY = std::max(maxY, ty);
             }
-            const int x0 = std::max(0, int(std::floor(minX))), y0 = std::max(0, int(std::floor(minY)));
-            const int x1 = std::min(kWidth, int(std::ceil(maxX))), y1 = std::min(kHeight, int(std::ceil(maxY)));
+            const int x0 = std::max(0, int(std::floor(minX))),
+                      y0 = std::max(0, int(std::floor(minY)));
+            const int x1 = std::min(kWidth, int(std::ceil(maxX))),
+                      y1 = std::min(kHeight, int(std::ceil(maxY)));
             if (x0 >= x1 || y0 >= y1) continue;
             PixmanImage mask;
             if (d.tint.r != 255 || d.tint.g != 255 || d.tint.b != 255 || d.tint.a != 255) {
                 const uint16_t a = uint16_t(d.tint.a * 257);
                 if (d.texture == 8) {  // tinted text: a solid colour through the glyph coverage
-                    const pixman_color_t c{uint16_t(d.tint.r * d.tint.a * 257 / 255), uint16_t(d.tint.g * d.tint.a * 257 / 255),
+                    const pixman_color_t c{uint16_t(d.tint.r * d.tint.a * 257 / 255),
+                                           uint16_t(d.tint.g * d.tint.a * 257 / 255),
                                            uint16_t(d.tint.b * d.tint.a * 257 / 255), a};
                     PixmanImage colour(pixman_image_create_solid_fill(&c));
                     pixman_image_set_transform(source, nullptr);
-                    pixman_image_composite32(PIXMAN_OP_OVER, colour.get(), source, frame.get(), 0, 0,
-                                             x0 - int(m.tx), y0 - int(m.ty), x0, y0, x1 - x0, y1 - y0);
+                    pixman_image_composite32(PIXMAN_OP_OVER, colour.get(), source, frame.get(), 0,
+                                             0, x0 - int(m.tx), y0 - int(m.ty), x0, y0, x1 - x0,
+                                             y1 - y0);
                     continue;
                 }
                 const pixman_color_t opacity{0, 0, 0, a};
@@ -197,19 +212,23 @@ void BM_FramePixman(benchmark::State& state) {
             }
             if (translationOnly && !d.flipY) {
                 pixman_image_set_transform(source, nullptr);
-                pixman_image_composite32(d.blend == BlendFunc::additive() ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask.get(),
-                                         frame.get(), x0 - int(m.tx), y0 - int(m.ty), 0, 0, x0, y0, x1 - x0, y1 - y0);
+                pixman_image_composite32(
+                    d.blend == BlendFunc::additive() ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source,
+                    mask.get(), frame.get(), x0 - int(m.tx), y0 - int(m.ty), 0, 0, x0, y0, x1 - x0,
+                    y1 - y0);
                 continue;
             }
             if (d.flipY) {
                 pixman_image_set_transform(source, nullptr);
-                pixman_image_composite32(PIXMAN_OP_OVER, source, mask.get(), frame.get(), x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+                pixman_image_composite32(PIXMAN_OP_OVER, source, mask.get(), frame.get(), x0, y0, 0,
+                                         0, x0, y0, x1 - x0, y1 - y0);
                 continue;
             }
             const pixman_transform_t t = pixelToTexel(d, p);
             pixman_image_set_transform(source, &t);
-            pixman_image_composite32(d.blend == BlendFunc::additive() ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask.get(),
-                                     frame.get(), x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+            pixman_image_composite32(
+                d.blend == BlendFunc::additive() ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source,
+                mask.get(), frame.get(), x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
         }
         benchmark::DoNotOptimize(pixman_image_get_data(frame.get()));
     }

@@ -72,7 +72,9 @@ Overlay::Overlay(int width, int height)
       questions_(unsigned(std::chrono::steady_clock::now().time_since_epoch().count())),
       fonts_(pango_cairo_font_map_new()) {}
 
-Overlay::~Overlay() { g_object_unref(fonts_); }
+Overlay::~Overlay() {
+    g_object_unref(fonts_);
+}
 
 Overlay::Layout Overlay::layout() const {
     Layout l;
@@ -198,21 +200,22 @@ void Overlay::paint(std::vector<uint32_t>& argb) const {
 
     if (moreGames_) {
         roundedBox(cr, l.moreGames.x, l.moreGames.y, l.moreGames.w, l.moreGames.h, 15, kPurple);
-        text(cr, fonts_, "More games", "Sans Bold 12", l.moreGames.x, l.moreGames.y, l.moreGames.w, kWhite,
-             l.moreGames.h);
+        text(cr, fonts_, "More games", "Sans Bold 12", l.moreGames.x, l.moreGames.y, l.moreGames.w,
+             kWhite, l.moreGames.h);
     }
     if (homePopup_) {
         roundedBox(cr, l.homePopup.x, l.homePopup.y, l.homePopup.w, l.homePopup.h, 15, kPink);
-        text(cr, fonts_, "Home-screen popup", "Sans Bold 12", l.homePopup.x, l.homePopup.y, l.homePopup.w,
-             kWhite, l.homePopup.h);
+        text(cr, fonts_, "Home-screen popup", "Sans Bold 12", l.homePopup.x, l.homePopup.y,
+             l.homePopup.w, kWhite, l.homePopup.h);
     }
     if (!messages_.empty()) {
         const auto& [title, message] = messages_.front();
         roundedBox(cr, l.message.x, l.message.y, l.message.w, l.message.h, 14, kWhite);
-        text(cr, fonts_, title, "Sans Bold 17", l.message.x + 16, l.message.y + 14, l.message.w - 32,
-             kPurple);
-        text(cr, fonts_, message, "Sans 14", l.message.x + 16, l.message.y + 46, l.message.w - 32, kInk);
-        text(cr,
+        text(cr, fonts_, title, "Sans Bold 17", l.message.x + 16, l.message.y + 14,
+             l.message.w - 32, kPurple);
+        text(cr, fonts_, message, "Sans 14", l.message.x + 16, l.message.y + 46, l.message.w - 32,
+             kInk);
+        text(cr, fonts_,
              messages_.size() > 1 ? "OK (" + std::to_string(messages_.size() - 1) + " more)"
                                   : std::string("OK"),
              "Sans Bold 12", l.message.x + 16, l.message.y + l.message.h - 26, l.message.w - 32,
@@ -227,26 +230,32 @@ void Overlay::paint(std::vector<uint32_t>& argb) const {
     }
     const float inner = l.card.w - 80;
     if (adLeft_ > 0) {
-        text(cr, fonts_, "Advertisement", "Sans Bold 40", l.card.x + 40, l.card.y + 120, inner, kWhite);
+        text(cr, fonts_, "Advertisement", "Sans Bold 40", l.card.x + 40, l.card.y + 120, inner,
+             kWhite);
         text(cr, fonts_, "On a phone, a full-screen ad plays here.", "Sans 18", l.card.x + 40,
              l.card.y + 200, inner, kWhite);
         roundedBox(cr, l.close.x, l.close.y, l.close.w, l.close.h, 24, kWhite);
-        text(cr, fonts_, "\u2715", "Sans Bold 20", l.close.x, l.close.y, l.close.w, kPurple, l.close.h);
+        text(cr, fonts_, "\u2715", "Sans Bold 20", l.close.x, l.close.y, l.close.w, kPurple,
+             l.close.h);
     } else if (share_ == Share::Gate) {
-        text(cr, fonts_, "Ask a grown-up", "Sans Bold 32", l.card.x + 40, l.card.y + 40, inner, kPurple);
-        text(cr,
+        text(cr, fonts_, "Ask a grown-up", "Sans Bold 32", l.card.x + 40, l.card.y + 40, inner,
+             kPurple);
+        text(cr, fonts_,
              "To share the picture, answer: what is " + std::to_string(factorA_) + " \u00d7 " +
                  std::to_string(factorB_) + "?",
              "Sans 19", l.card.x + 40, l.card.y + 110, inner, kInk);
         for (int i = 0; i < 3; ++i) {
             const Rect& a = l.answers[i];
             roundedBox(cr, a.x, a.y, a.w, a.h, 16, kPink);
-            text(cr, fonts_, std::to_string(answers_[i]), "Sans Bold 26", a.x, a.y, a.w, kWhite, a.h);
+            text(cr, fonts_, std::to_string(answers_[i]), "Sans Bold 26", a.x, a.y, a.w, kWhite,
+                 a.h);
         }
         roundedBox(cr, l.cancel.x, l.cancel.y, l.cancel.w, l.cancel.h, 26, kPurple);
-        text(cr, fonts_, "Cancel", "Sans Bold 17", l.cancel.x, l.cancel.y, l.cancel.w, kWhite, l.cancel.h);
+        text(cr, fonts_, "Cancel", "Sans Bold 17", l.cancel.x, l.cancel.y, l.cancel.w, kWhite,
+             l.cancel.h);
     } else if (share_ == Share::Saved) {
-        text(cr, fonts_, "Picture saved", "Sans Bold 32", l.card.x + 40, l.card.y + 40, inner, kPurple);
+        text(cr, fonts_, "Picture saved", "Sans Bold 32", l.card.x + 40, l.card.y + 40, inner,
+             kPurple);
         text(cr, fonts_, "The share sheet would offer this picture:", "Sans 17", l.card.x + 40,
              l.card.y + 110, inner, kInk);
         text(cr, fonts_, picturePath_, "Monospace 14", l.card.x + 40, l.card.y + 160, inner, kInk);

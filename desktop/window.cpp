@@ -30,6 +30,14 @@ std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight, std::s
         why = SDL_GetError();
         return nullptr;
     }
+    // SDL falls back on a driver without a screen by itself; only on request is that a window.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && *requested)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = "only SDL's " + driver + " video driver is available";
+        return nullptr;
+    }
     std::unique_ptr<Window> window(new Window(surfaceWidth, surfaceHeight));
 
     // The surface size, shrunk to fit the screen if it must be.

@@ -295,7 +295,8 @@ TEST(ResourceSet, EveryResourceTheGameNamesIsInTheManifest) {
     const std::set<std::string> names = manifestSet();
     const std::set<std::string> writtenByTheGame = {"Image_Save.png", "Image_Save1.png",
                                                     "Image_SaveMask.png", "Image_Cake.png"};
-    const std::regex literal(R"re("([^"%\\]+\.(png|plist|mp3|json|atlas))")re");
+    // A whole name starts with a letter or digit; the tail of a built name ("...).png") does not.
+    const std::regex literal(R"re("([A-Za-z0-9][^"%\\]*\.(png|plist|mp3|json|atlas))")re");
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(MOONBLOOM_GAME_SOURCES)) {
         const std::string source = readFile(entry.path());

@@ -101,56 +101,81 @@ TEST_F(RasterTest, AliasedTextureSamplesNearestOthersInterpolate) {
     }
 }
 
-// Bilinear sampling against the textbook formula (half-texel centres, edge clamp) under a
-// scale and under a rotation; 8-bit weights keep it within a couple of levels.
+struct BilinearCase {
+    const char* name;
+    int width, height;
+    AffineTransform toTarget;
+    bool flipX;
+};
+
+// Bilinear sampling against the textbook formula (half-texel centres, edge clamp) when
+// magnifying, minifying, rotating and mirroring; 8-bit weights and two roundings keep it within 2.5
+// levels.
 TEST_F(RasterTest, BilinearMatchesTheTextbookFormula) {
-    constexpr int kSide = 4;
-    std::mt19937 rng(5);
-    auto texture = engine::RefPtr<engine::Texture>(engine::Texture::create(kSide, kSide));
-    for (int i = 0; i < kSide * kSide * 4; ++i) texture->mutablePixels()[i] = uint8_t(rng());
-    const float angle = 0.6f;
-    const AffineTransform transforms[] = {
-        AffineTransform::scaling(2.5f, 3.25f).then(AffineTransform::translation(1.3f, 0.6f)),
-        AffineTransform{3 * std::cos(angle), 3 * std::sin(angle), -3 * std::sin(angle),
-                        3 * std::cos(angle), 14, 1},
+    const float angle = 0.6f, c = std::cos(angle), s = std::sin(angle);
+    const BilinearCase cases[] = {
+        {"magnified", 4, 4,
+         AffineTransform::scaling(2.5f, 3.25f).then(AffineTransform::translation(1.3f, 0.6f)),
+         false},
+        {"minified", 40, 30,
+         AffineTransform::scaling(0.7f, 0.8f).then(AffineTransform::translation(2.2f, 3.1f)),
+         false},
+        {"mirrored", 20, 9,
+         AffineTransform::scaling(1.7f, 2.1f).then(AffineTransform::translation(5, 4)), true},
+        {"rotated", 6, 5, AffineTransform{3 * c, 3 * s, -3 * s, 3 * c, 30, 2}, false},
+        {"rotated back", 17, 11, AffineTransform{1.4f * c, -1.4f * s, 1.4f * s, 1.4f * c, 3, 30},
+         true},
     };
-    for (const AffineTransform& m : transforms) {
-        auto target = render_test::solidTexture(32, 32, kEmpty);
+    std::mt19937 rng(5);
+    constexpr int kTarget = 64;
+    for (const BilinearCase& bc : cases) {
+        auto texture =
+            engine::RefPtr<engine::Texture>(engine::Texture::create(bc.width, bc.height));
+        for (int i = 0; i < bc.width * bc.height * 4; ++i)
+            texture->mutablePixels()[i] = uint8_t(rng());
+        auto target = render_test::solidTexture(kTarget, kTarget, kEmpty);
         engine::Renderer renderer(*target);
-        renderer.drawQuad(quadOf(*texture, m));
-        const AffineTransform inverse = m.inverse();
+        TexturedQuad q = quadOf(*texture, bc.toTarget);
+        q.flipX = bc.flipX;
+        renderer.drawQuad(q);
+        const AffineTransform inverse = bc.toTarget.inverse();
+        const float w = float(bc.width), h = float(bc.height);
         int compared = 0;
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
+        for (int y = 0; y < kTarget; ++y) {
+            for (int x = 0; x < kTarget; ++x) {
                 const engine::Vec2 uv = inverse.apply(engine::Vec2(x + 0.5f, y + 0.5f));
                 // Pixels right on an edge may fall either way under float rounding.
-                if (uv.x < 0.01f || uv.y < 0.01f || uv.x > kSide - 0.01f || uv.y > kSide - 0.01f) {
-                    if (uv.x < -0.01f || uv.y < -0.01f || uv.x > kSide + 0.01f ||
-                        uv.y > kSide + 0.01f) {
-                        EXPECT_EQ(pixelAt(*target, x, y), kEmpty) << x << "," << y;
+                const float margin = 0.01f;
+                if (uv.x < margin || uv.y < margin || uv.x > w - margin || uv.y > h - margin) {
+                    if (uv.x < -margin || uv.y < -margin || uv.x > w + margin ||
+                        uv.y > h + margin) {
+                        EXPECT_EQ(pixelAt(*target, x, y), kEmpty)
+                            << bc.name << " " << x << "," << y;
                     }
                     continue;
                 }
-                const double s = uv.x - 0.5, t = (kSide - uv.y) - 0.5;
-                const int x0 = int(std::floor(s)), y0 = int(std::floor(t));
-                const double fx = s - x0, fy = t - y0;
-                auto texel = [&](int tx, int ty, int c) {
-                    tx = std::clamp(tx, 0, kSide - 1);
-                    ty = std::clamp(ty, 0, kSide - 1);
-                    return double(texture->pixels()[(ty * kSide + tx) * 4 + c]);
+                const double u = bc.flipX ? w - uv.x : uv.x;
+                const double sx = u - 0.5, ty = (h - uv.y) - 0.5;
+                const int x0 = int(std::floor(sx)), y0 = int(std::floor(ty));
+                const double fx = sx - x0, fy = ty - y0;
+                auto texel = [&](int tx, int tyy, int ch) {
+                    tx = std::clamp(tx, 0, bc.width - 1);
+                    tyy = std::clamp(tyy, 0, bc.height - 1);
+                    return double(texture->pixels()[(tyy * bc.width + tx) * 4 + ch]);
                 };
                 const Color4B got = pixelAt(*target, x, y);
                 const uint8_t channels[4] = {got.r, got.g, got.b, got.a};
-                for (int c = 0; c < 4; ++c) {
+                for (int ch = 0; ch < 4; ++ch) {
                     const double want =
-                        (texel(x0, y0, c) * (1 - fx) + texel(x0 + 1, y0, c) * fx) * (1 - fy) +
-                        (texel(x0, y0 + 1, c) * (1 - fx) + texel(x0 + 1, y0 + 1, c) * fx) * fy;
-                    EXPECT_NEAR(channels[c], want, 2.0) << x << "," << y << " channel " << c;
+                        (texel(x0, y0, ch) * (1 - fx) + texel(x0 + 1, y0, ch) * fx) * (1 - fy) +
+                        (texel(x0, y0 + 1, ch) * (1 - fx) + texel(x0 + 1, y0 + 1, ch) * fx) * fy;
+                    ASSERT_NEAR(channels[ch], want, 2.5)
+                        << bc.name << " at " << x << "," << y << " channel " << ch;
                 }
                 ++compared;
             }
         }
-        EXPECT_GT(compared, 60);
+        EXPECT_GT(compared, 100) << bc.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,9 +79,6 @@ struct Dressup {
     }
     void press(Node* node) { game.tap(game.worldCentre(node)); }
     void choose(int tag) { press(item(tag)); }
-    void chooseAllFour() {
-        for (int tag : {101, 201, 301, 401}) choose(tag);
-    }
     void pressDone() { press(view->doneButton()); }
     void finish() {
         game.advance(kEntrances);
@@ -395,7 +393,8 @@ struct RemovalCase {
 // Without variant 0 pictures the layer is given an empty texture when the item is taken off;
 // choosing it again must bring back the whole picture.
 TEST(DressupChoosing, ARemovedItemChosenAgainShowsAtFullSizeEvenWithoutVariantZero) {
-    const fs::path resources = fs::temp_directory_path() / "moonbloom-dressup-resources";
+    const fs::path resources =
+        fs::temp_directory_path() / ("moonbloom-dressup-resources-" + std::to_string(getpid()));
     fs::remove_all(resources);
     fs::create_directory(resources);
     const std::vector<std::string> missing = {"Hair_Use_(0).png", "Necklace_Use_Object_(0).png",
@@ -427,6 +426,7 @@ TEST(DressupChoosing, ARemovedItemChosenAgainShowsAtFullSizeEvenWithoutVariantZe
 
             d.choose(c.tag);  // the worn one: taken off
             d.game.advance(0.4);
+            EXPECT_TRUE(layer->texture()->isEmpty()) << c.picture;
             EXPECT_EQ(layer->isVisible(), !c.hiddenWhenOff) << c.picture;
             EXPECT_EQ(layer->position(), c.offAt) << c.picture;
 

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GameHarness.h"
 #include "GameState.h"
+#include "IrisTransition.h"
+#include "LanguageSelection.h"
 #include "LevelScreen.h"
+#include "MainScreen.h"
 #include "engine/menu.h"
 
 namespace {
@@ -54,6 +60,27 @@ TEST(LevelMenu, NextFromThreeBringsTheFifthPictureAsADisabledNeighbour) {
     EXPECT_EQ(l.arrow("next_button.png")->opacity(), 100);
 }
 
+TEST(LevelMenu, PreviousFromThreePullsTheTwoBeforeToTheLeft) {
+    LevelMenu l(3);
+    l.tapArrow("previous_button.png");
+    l.game.advance(0.6);
+    EXPECT_EQ(l.screen->carouselIndex(), 1);
+    expectCentred(l.screen, 2);
+    expectNeighbourAt(l.screen, 1, {85, 408});
+    expectNeighbourAt(l.screen, 3, {879, 408});
+    EXPECT_EQ(l.screen->levelMenu(3)->zOrder(), 0);
+    EXPECT_EQ(l.screen->levelMenu(3)->opacity(), 250);
+    EXPECT_EQ(l.arrow("previous_button.png")->opacity(), 255);
+
+    l.tapArrow("previous_button.png");
+    l.game.advance(0.6);
+    EXPECT_EQ(l.screen->carouselIndex(), 0);
+    expectCentred(l.screen, 1);
+    expectNeighbourAt(l.screen, 2, {879, 408});
+    EXPECT_EQ(l.arrow("previous_button.png")->opacity(), 100);
+    EXPECT_EQ(l.arrow("next_button.png")->opacity(), 255);
+}
+
 TEST(LevelMenu, ADoubleTapTurnsOnce) {
     LevelMenu l(1);
     l.tapArrow("next_button.png");
@@ -78,6 +105,61 @@ TEST(LevelMenu, OnlyTheCentredPictureStartsALevel) {
     EXPECT_EQ(l.game.layer<LevelScreen>(), nullptr);
     EXPECT_EQ(RunningView, 2);
     EXPECT_EQ(manage_level, 2);
+}
+
+TEST(LevelMenu, ChoosingTheSpaResetsTheLookAndRocksThePicture) {
+    LevelMenu l(1);
+    l.game.advance(2.1);
+    lips = 4;
+    Dress = 2;
+    l.game.tap({514, 408});
+    EXPECT_FALSE(l.screen->isKeypadEnabled());
+    EXPECT_FALSE(l.screen->levelMenu(1)->isEnabled());
+    EXPECT_EQ(lips, 1);
+    EXPECT_EQ(Dress, 0);
+    EXPECT_EQ(manage_level, 1);
+    auto* iris = dynamic_cast<IrisTransition*>(l.game.scene());
+    ASSERT_NE(iris, nullptr);
+    EXPECT_FLOAT_EQ(iris->duration(), 0.5f);
+    l.game.advance(0.2);
+    EXPECT_NEAR(l.screen->levelMenu(1)->children().front()->rotation(), 10, 1);
+}
+
+TEST(LevelMenu, HomeResetsTheLookAndIrisesToTheTitle) {
+    LevelMenu l(3);
+    lips = 4;
+    hair = 2;
+    eyeshadow2 = 5;
+    l.game.tap(l.game.worldCentre(l.arrow("home_button.png")));
+    EXPECT_FALSE(l.screen->isTouchEnabled());
+    EXPECT_EQ(lips, 1);
+    EXPECT_EQ(hair, 0);
+    EXPECT_EQ(eyeshadow2, 5);
+    auto* iris = dynamic_cast<IrisTransition*>(l.game.scene());
+    ASSERT_NE(iris, nullptr);
+    EXPECT_FLOAT_EQ(iris->duration(), 0.5f);
+    EXPECT_NE(dynamic_cast<MainScreen*>(iris->incomingScene()->children().front()), nullptr);
+    l.game.advance(0.6);
+    EXPECT_NE(l.game.layer<MainScreen>(), nullptr);
+}
+
+TEST(LevelMenu, BackKeyClosesAnOpenPopupElseReturnsToTheTitle) {
+    LevelMenu l(2);
+    l.game.advance(2.1);
+    l.game.tap(l.game.worldCentre(l.arrow("mulity_button.png")));
+    ASSERT_TRUE(isOpenMultiLanguage);
+    l.game.host().clear();
+    l.game.back();
+    EXPECT_FALSE(isOpenMultiLanguage);
+    EXPECT_EQ(l.game.findFirst<LanguageSelection>(), nullptr);
+    EXPECT_EQ(l.game.hostMethods(), std::vector<std::string>{"showMore"});
+    EXPECT_TRUE(l.game.log().contains("Back Key Click in tag"));
+    EXPECT_NE(l.game.layer<LevelScreen>(), nullptr);
+
+    l.game.back();
+    ASSERT_NE(dynamic_cast<IrisTransition*>(l.game.scene()), nullptr);
+    l.game.advance(0.6);
+    EXPECT_NE(l.game.layer<MainScreen>(), nullptr);
 }
 
 TEST(LevelMenu, AsksForAFullScreenAdOnEveryOpening) {

@@ -773,7 +773,8 @@ protected:
 
 TEST_F(MakeupStickers, LeavingWritesTheStickersUprightAndTheClipShape) {
     EXPECT_EQ(m->maskedSprite, nullptr);
-    placeSticker(1, cheek());
+    const Vec2 c = cheek();
+    placeSticker(1, c);
     game.log().clear();
     leave();
     EXPECT_TRUE(isMaskedCerated);
@@ -786,7 +787,6 @@ TEST_F(MakeupStickers, LeavingWritesTheStickersUprightAndTheClipShape) {
     ASSERT_EQ(stickers.width, 1024);
     ASSERT_EQ(stickers.height, 768);
     ASSERT_EQ(clip.width, 1024);
-    const Vec2 c = cheek();
     EXPECT_GT(pixel(stickers, int(c.x), int(c.y)).a, 200);  // upright: where it was placed
     EXPECT_EQ(pixel(stickers, int(c.x), 768 - int(c.y)).a, 0);
     EXPECT_EQ(pixel(clip, int(c.x), int(c.y)).a, 255);
@@ -980,5 +980,39 @@ TEST_F(Makeup, TheWholeLevelCarriesItsLookOn) {
     EXPECT_EQ(eyebrow, 6);
     EXPECT_EQ(glow, 8);
     EXPECT_EQ(lips, 3);
+}
+}  // namespace
+
+namespace {
+TEST_F(Makeup, ScratchScreenshots) {
+    const char* dir = "/tmp/";
+    auto shot = [&](const char* name) {
+        engine::Director::instance().captureFrame().savePngFile(std::string(dir) + name);
+    };
+    game.advance(0.5);
+    shot("makeup-1-start.png");
+    chooseColour(1, 3);
+    shot("makeup-2-colour-chosen.png");
+    pickUp();
+    rub(1, 30);
+    game.tick();
+    shot("makeup-3-rubbing.png");
+    rub(31, 100);
+    lift();
+    game.advance(1.1);
+    shot("makeup-4-shadow-done.png");
+    const int colours[] = {0, 3, 2, 1, 4, 3};
+    for (int tool = 2; tool <= 5; ++tool) paintTool(tool, colours[tool]);
+    chooseTab(4);
+    pageTwo();
+    choose(2);
+    tapNode(m->sideHint[4][1]);
+    choose(5);
+    tapNode(m->sideHint[4][2]);
+    game.advance(0.7);
+    shot("makeup-5-stickers.png");
+    chooseTab(1);
+    game.advance(1.0);
+    shot("makeup-6-after.png");
 }
 }  // namespace

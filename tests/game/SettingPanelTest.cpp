@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "ActivityLayer.h"
 #include "GameHarness.h"
 #include "GameState.h"
+#include "IrisTransition.h"
 #include "LevelPlaceholder.h"
+#include "LevelScreen.h"
+#include "NodeFactory.h"
 #include "SettingPanel.h"
 #include "engine/director.h"
 #include "engine/image.h"
+#include "engine/texture.h"
 
 namespace {
 
@@ -22,6 +30,10 @@ struct Activity {
     void openPanel() {
         tapItem(panel->settingsItem());
         game.advance(1.6);
+    }
+    void closePanel() {
+        tapItem(panel->settingsItem());
+        game.advance(1.8);
     }
     int hostCalls(const char* method) {
         int n = 0;
@@ -78,8 +90,7 @@ TEST(SettingPanel, PrevFromMakeupResetsTheLookAndGoesToTheSpa) {
     EXPECT_EQ(hair, 0);
     EXPECT_EQ(eyeshadow2, 3);
     EXPECT_EQ(manage_level, 1);
-    ASSERT_NE(a.game.layer<LevelPlaceholder>(), nullptr);
-    EXPECT_EQ(a.game.layer<LevelPlaceholder>()->level(), 1);
+    EXPECT_EQ(RunningView, 1);
 }
 
 TEST(SettingPanel, NextMovesToTheFollowingActivity) {
@@ -87,7 +98,165 @@ TEST(SettingPanel, NextMovesToTheFollowingActivity) {
     a.tapItem(a.panel->nextItem());
     a.game.advance(0.6);
     EXPECT_EQ(manage_level, 4);
-    EXPECT_EQ(a.game.layer<LevelPlaceholder>()->level(), 4);
+    EXPECT_EQ(RunningView, 4);
+    EXPECT_STREQ(a.game.topLayer()->className(), "dressup_view");
+}
+
+engine::Menu* menuOf(engine::MenuItem* item) { return static_cast<engine::Menu*>(item->parent()); }
+
+std::string picture(engine::Sprite* image) { return image->texture()->name(); }
+
+TEST(SettingPanel, ClosingFoldsEachButtonHomeInTurnAndTurnsTouchesOffOnTheNextFrame) {
+    Activity a(2);
+    a.openPanel();
+    engine::Menu* unfolding[] = {menuOf(a.panel->menuItem()), menuOf(a.panel->voiceItem()),
+                                 menuOf(a.panel->musicItem()), a.panel->shareMenu()};
+    for (engine::Menu* m : unfolding) ASSERT_TRUE(m->isTouchEnabled());
+
+    a.tapItem(a.panel->settingsItem());
+    EXPECT_EQ(Menu_Open_Close, 1);
+    for (engine::Menu* m : unfolding) EXPECT_FALSE(m->isTouchEnabled()) << "before the next touch";
+
+    struct Fold {
+        const char* name;
+        engine::Menu* menu;
+        double homeAt;  // delay + move
+        float homeX;
+    };
+    const Fold folds[] = {{"level menu", unfolding[0], 0.3, 46},
+                          {"music", unfolding[2], 0.6, 46},
+                          {"voice", unfolding[1], 0.9, 46},
+                          {"share", unfolding[3], 1.2, 46},
+                          {"previous", menuOf(a.panel->previousItem()), 1.2, 137}};
+    double elapsed = 0;
+    for (const Fold& f : folds) {
+        a.game.advance(f.homeAt - 2.0 / 60 - elapsed);
+        elapsed = f.homeAt - 2.0 / 60;
+        EXPECT_GT(std::fabs(f.menu->position().x - f.homeX), 0.5f) << f.name << " still moving";
+    }
+    a.game.advance(2.0 / 60 + 1.0 / 60);
+    for (const Fold& f : folds) EXPECT_EQ(f.menu->position(), engine::Vec2(f.homeX, 705)) << f.name;
+
+    a.game.advance(0.6);  // the flip ends 1.75 s after the tap
+    EXPECT_FLOAT_EQ(a.panel->settingsItem()->scaleX(), 1.2f);
+    EXPECT_EQ(a.panel->settingsItem()->numberOfRunningActions(), 0);
+}
+
+TEST(SettingPanel, SwitchesToggleTheirFlagVolumeAndPictures) {
+    struct Switch {
+        const char* name;
+        engine::MenuItemImage* (SettingPanel::*item)() const;
+        bool* flag;
+        float (engine::RecordingAudio::*volume)() const;
+        const char* on;
+        const char* off;
+    };
+    const Switch switches[] = {
+        {"voice", &SettingPanel::voiceItem, &sound_flag, &engine::RecordingAudio::effectsVolume,
+         "vocal_on_button.png", "vocal_off_button.png"},
+        {"music", &SettingPanel::musicItem, &sound_flag_bg,
+         &engine::RecordingAudio::backgroundMusicVolume, "sound_on_button.png",
+         "sound_off_button.png"},
+    };
+    for (const Switch& sw : switches) {
+        Activity a(3);
+        engine::MenuItemImage* item = (a.panel->*sw.item)();
+        a.openPanel();
+        a.tapItem(item);
+        EXPECT_FALSE(*sw.flag) << sw.name;
+        EXPECT_FLOAT_EQ((a.game.audio().*sw.volume)(), 0.0f) << sw.name;
+        EXPECT_EQ(picture(item->normalImage()), sw.off) << sw.name;
+        EXPECT_EQ(picture(item->selectedImage()), sw.off) << sw.name;
+        a.game.advance(0.5);  // the pop
+        a.tapItem(item);
+        EXPECT_TRUE(*sw.flag) << sw.name;
+        EXPECT_FLOAT_EQ((a.game.audio().*sw.volume)(), 1.0f) << sw.name;
+        EXPECT_EQ(picture(item->normalImage()), sw.on) << sw.name;
+
+        *sw.flag = false;
+        a.game.runScene(LevelPlaceholder::scene(3));
+        EXPECT_EQ(picture((a.game.layer<LevelPlaceholder>()->panel()->*sw.item)()->normalImage()),
+                  sw.off)
+            << sw.name << " built while off";
+    }
+}
+
+TEST(SettingPanel, HideAndShowOnlyChangeVisibility) {
+    Activity a(2);
+    a.panel->level_finish_action();
+    engine::MenuItemImage* items[] = {a.panel->shareItem(),    a.panel->voiceItem(),
+                                      a.panel->musicItem(),    a.panel->menuItem(),
+                                      a.panel->settingsItem(), a.panel->previousItem(),
+                                      a.panel->nextItem()};
+    a.panel->SettingHide();
+    for (engine::MenuItemImage* item : items) EXPECT_FALSE(item->isVisible());
+    a.tapItem(a.panel->settingsItem());
+    EXPECT_EQ(Menu_Open_Close, 1) << "a hidden button ignores taps";
+    EXPECT_EQ(a.panel->nextItem()->numberOfRunningActions(), 1) << "the pulse goes on";
+
+    a.panel->SettingShow();
+    for (engine::MenuItemImage* item : items) EXPECT_TRUE(item->isVisible());
+    a.tapItem(a.panel->settingsItem());
+    EXPECT_EQ(Menu_Open_Close, 2);
+}
+
+// An activity that notes when the panel asks it to save its look.
+class MaskingActivity : public ActivityLayer {
+public:
+    static engine::Scene* scene() { return sceneWith<MaskingActivity>(); }
+    static MaskingActivity* create() { return createInitialized<MaskingActivity>(); }
+    bool init() override {
+        if (!ActivityLayer::init()) return false;
+        panel = SettingPanel::create();
+        addChild(panel, 1000);
+        return true;
+    }
+    void DoMasking() override { ++maskings; }
+    SettingPanel* panel = nullptr;
+    int maskings = 0;
+};
+
+TEST(SettingPanel, MenuActsOnlyWhenOpenAndSavesTheMakeupLookBeforeLeaving) {
+    for (int view : {2, 3}) {
+        GameHarness game;
+        RunningView = view;
+        game.runScene(MaskingActivity::scene());
+        auto* activity = game.layer<MaskingActivity>();
+        game.host().clear();
+        activity->panel->Menu();
+        game.tick();
+        EXPECT_EQ(game.layer<MaskingActivity>(), activity) << view;
+        EXPECT_TRUE(game.hostMethods().empty()) << view;
+
+        game.tap(game.worldCentre(activity->panel->settingsItem()));
+        game.advance(1.6);
+        game.audio().clear();
+        game.tap(game.worldCentre(activity->panel->menuItem()));
+        EXPECT_EQ(game.hostMethods().front(), "hideMore") << view;
+        EXPECT_EQ(Menu_Open_Close, 1) << view;
+        const auto& events = game.audio().events();
+        ASSERT_GE(events.size(), 2u) << view;
+        EXPECT_EQ(events[0].kind, engine::AudioEventKind::AllEffectsStopped) << view;
+        EXPECT_EQ(events[1].file, "Other button.mp3") << view;
+        EXPECT_EQ(activity->maskings, view == 2 ? 1 : 0) << view;
+        auto* iris = dynamic_cast<IrisTransition*>(game.scene());
+        ASSERT_NE(iris, nullptr) << view;
+        EXPECT_FLOAT_EQ(iris->duration(), 0.5f);
+        game.advance(0.6);
+        EXPECT_NE(game.layer<LevelScreen>(), nullptr) << view;
+    }
+}
+
+TEST(SettingPanel, AShareThatCannotBeWrittenIsNotOffered) {
+    Activity a(3);
+    std::filesystem::create_directory(a.game.dataDir() + "/Image_Save.png");
+    a.openPanel();
+    a.tapItem(a.panel->shareItem());
+    EXPECT_EQ(a.hostCalls("SaveImageAndroidJNI"), 0);
+    EXPECT_FALSE(a.game.log().contains("Image Captured Successfully"));
+    EXPECT_TRUE(a.game.log().contains("Image_Save.png"));
+    EXPECT_TRUE(a.panel->settingsItem()->isVisible());
+    EXPECT_TRUE(a.panel->shareMenu()->isVisible());
 }
 
 class Share : public ::testing::TestWithParam<float> {};

@@ -147,7 +147,17 @@ Node* GameHarness::topLayer() const {
 }
 
 Node* GameHarness::findByTag(int tag, Node* root) const {
-    return findNode(root ? root : scene(), [tag](Node* n) { return n->tag() == tag; });
+    return findWhere([tag](Node* n) { return n->tag() == tag; }, root);
+}
+
+Node* GameHarness::findWhere(const std::function<bool(Node*)>& match, Node* root) const {
+    return findNode(root ? root : scene(), match);
+}
+
+std::vector<std::string> GameHarness::hostMethods() const {
+    std::vector<std::string> methods;
+    for (const engine::HostCall& call : host_->calls()) methods.push_back(call.method.method);
+    return methods;
 }
 
 engine::Sprite* GameHarness::findSprite(const std::string& picture, Node* root) const {

@@ -1,8 +1,10 @@
 // Boots the game headless with recording services, and drives and inspects it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/geometry.h"
@@ -53,12 +55,20 @@ public:
     }
     engine::Node* findByTag(int tag, engine::Node* root = nullptr) const;
     engine::Sprite* findSprite(const std::string& picture, engine::Node* root = nullptr) const;
+    engine::Node* findWhere(const std::function<bool(engine::Node*)>& match,
+                            engine::Node* root = nullptr) const;  // depth first, root included
+    template <class T>
+    T* findFirst(engine::Node* root = nullptr) const {
+        return static_cast<T*>(
+            findWhere([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }, root));
+    }
     engine::Vec2 worldCentre(const engine::Node* node) const;  // where to touch a node
 
     // What the game did
     engine::RecordingAudio& audio() { return *audio_; }
     engine::RecordingLogSink& log() { return *log_; }
     engine::RecordingHost& host() { return *host_; }
+    std::vector<std::string> hostMethods() const;  // the host methods called, in order
     engine::RecordingMessageBox& messages() { return *messages_; }
     const std::string& dataDir() const { return dataDir_; }
     static std::string resourceDir();

@@ -20,7 +20,7 @@ struct Image {
     static Image decodePng(const std::vector<uint8_t>& bytes);  // empty on bad data
     std::vector<uint8_t> encodePng() const;                     // empty on failure
     static Image loadPngFile(const std::string& path);          // empty on failure, logged once
-    bool savePngFile(const std::string& path) const;            // temp name + rename; false on failure
+    bool savePngFile(const std::string& path) const;  // temp name + rename; false on failure
 
     // Textures
     static Image fromTexture(const Texture& texture);  // upright copy; flips a bottom-up texture

@@ -29,7 +29,7 @@ public:
     const std::string& string() const { return text_; }
     void setFontSize(float size);
     float fontSize() const { return fontSize_; }
-    void setFontName(const std::string& name);     // family, or a font file among the resources
+    void setFontName(const std::string& name);  // family, or a font file among the resources
     const std::string& fontName() const { return fontName_; }
 
     // Layout as shaped

@@ -25,18 +25,19 @@ public:
     static constexpr float kDurationInfinity = -1;
 
     // Life
-    static ParticleSystem* create(const std::string& plistFile);  // missing/broken: empty, logged once
+    static ParticleSystem* create(
+        const std::string& plistFile);  // missing/broken: empty, logged once
 
     // Running (updates every tick from onEnter)
-    void resetSystem();                         // emits from the start again, old particles gone
-    void stopSystem();                          // no new particles; live ones play out
+    void resetSystem();  // emits from the start again, old particles gone
+    void stopSystem();   // no new particles; live ones play out
     bool isActive() const { return active_; }
     bool isFull() const { return int(particles_.size()) >= totalParticles_; }
     int particleCount() const { return int(particles_.size()); }
     int totalParticles() const { return totalParticles_; }
     void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }  // off by default
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
-    void setDuration(float seconds) { duration_ = seconds; }          // kDurationInfinity: endless
+    void setDuration(float seconds) { duration_ = seconds; }  // kDurationInfinity: endless
     float duration() const { return duration_; }
     void setEmissionRate(float perSecond) { emissionRate_ = perSecond; }
     float emissionRate() const { return emissionRate_; }
@@ -72,17 +73,17 @@ protected:
 private:
     enum class Mode { Gravity, Radius };
     struct Particle {
-        Vec2 position, start;           // offset from the emission point; emission point
+        Vec2 position, start;  // offset from the emission point; emission point
         Color4F color, colorDelta;
         float size = 0, sizeDelta = 0;
         float rotation = 0, rotationDelta = 0;
         float life = 0;
-        Vec2 direction;                 // gravity: velocity
+        Vec2 direction;  // gravity: velocity
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, radiusDelta = 0;  // radius mode
     };
     void addParticle();
-    Vec2 emitterPosition() const;       // in the space the position type keeps particles in
+    Vec2 emitterPosition() const;  // in the space the position type keeps particles in
 
     std::vector<Particle> particles_;
     bool active_ = false;

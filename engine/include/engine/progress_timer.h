@@ -10,16 +10,16 @@ namespace engine {
 class ProgressTimer : public Node {
 public:
     // Life
-    static ProgressTimer* create(Sprite* sprite);   // content size is the sprite's
+    static ProgressTimer* create(Sprite* sprite);  // content size is the sprite's
 
     // Bar
-    void setPercentage(float percent);              // clamped to 0..100
+    void setPercentage(float percent);  // clamped to 0..100
     float percentage() const { return percentage_; }
-    void setMidpoint(Vec2 m);                       // where the bar starts, 0..1 of the size
+    void setMidpoint(Vec2 m);  // where the bar starts, 0..1 of the size
     Vec2 midpoint() const { return midpoint_; }
-    void setBarChangeRate(Vec2 r);                  // per axis: 1 grows with the percentage, 0 stays full
+    void setBarChangeRate(Vec2 r);  // per axis: 1 grows with the percentage, 0 stays full
     Vec2 barChangeRate() const { return changeRate_; }
-    Rect visibleRect() const;                       // the part shown, in node space
+    Rect visibleRect() const;  // the part shown, in node space
     Sprite* sprite() const { return sprite_.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToTarget) override;

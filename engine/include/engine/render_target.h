@@ -19,20 +19,20 @@ public:
     static RenderTarget* create(int widthPx, int heightPx);  // nullptr if the size is 0 or absurd
 
     // Drawing into it
-    void begin();                                  // later visits draw into this buffer
+    void begin();  // later visits draw into this buffer
     void beginWithClear(Color4B c);
     void end();
-    void clear(Color4B c);                         // at any time; honours the colour mask
-    void visit(Node* node);                        // draws node with its own transform, as a root
+    void clear(Color4B c);   // at any time; honours the colour mask
+    void visit(Node* node);  // draws node with its own transform, as a root
     using Node::visit;
-    void setColorMask(ColorMask mask) { mask_ = mask; }  // channels later draws and clears write
+    void setColorMask(ColorMask m) { mask_ = m; }  // channels later draws and clears write
     ColorMask colorMask() const { return mask_; }
 
     // Out
-    Sprite* sprite() const { return sprite_; }     // child showing the texture, flipped to look upright
-    Texture* texture() const { return texture_.get(); }  // rows bottom-up, as a graphics API keeps them
-    Image newImage() const;                        // upright RGBA copy
-    bool saveToFile(const std::string& name) const;  // upright RGBA PNG in the writable dir; false on failure
+    Sprite* sprite() const { return sprite_; }           // child showing it, flipped upright
+    Texture* texture() const { return texture_.get(); }  // rows bottom-up, as GL keeps them
+    Image newImage() const;                              // upright RGBA copy
+    bool saveToFile(const std::string& name) const;      // upright PNG in the writable dir
 
     void visit(Renderer& renderer, const AffineTransform& parentToTarget) override;
     const char* className() const override { return "RenderTarget"; }
@@ -44,8 +44,8 @@ protected:
 
 private:
     RefPtr<Texture> texture_;
-    Sprite* sprite_ = nullptr;                      // owned by the tree as a child
-    std::unique_ptr<Renderer> renderer_;            // set between begin() and end()
+    Sprite* sprite_ = nullptr;            // owned by the tree as a child
+    std::unique_ptr<Renderer> renderer_;  // set between begin() and end()
     ColorMask mask_;
 };
 

@@ -29,7 +29,7 @@ public:
     ColorMask colorMask() const { return mask_; }
 
     // Drawing
-    void clear(Color4B c);               // honours the colour mask
+    void clear(Color4B c);  // honours the colour mask
     void drawQuad(const TexturedQuad& quad);
 
     Texture& target() { return target_; }

@@ -23,7 +23,8 @@ bool looksLikeFontFile(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return false;
     std::string ext = name.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return ext == "ttf" || ext == "otf" || ext == "ttc";
 }
 
@@ -103,6 +104,7 @@ FontLibrary::~FontLibrary() {
     fallbacks_.clear();
     faces_.clear();
     if (ft_) FT_Done_FreeType(ft_);
+    FcFini();  // the engine is fontconfig's only user in the process
 }
 
 FontFace* FontLibrary::openFile(const std::string& path, int index) {
@@ -137,14 +139,17 @@ FontFace* FontLibrary::openResource(const std::string& name) {
     return (faces_[key] = std::move(face)).get();
 }
 
-FontFace* FontLibrary::anyFace() { return faceNamed("sans-serif"); }
+FontFace* FontLibrary::anyFace() {
+    return faceNamed("sans-serif");
+}
 
 FontFace* FontLibrary::faceNamed(const std::string& name) {
     if (auto it = byName_.find(name); it != byName_.end()) return it->second;
     FontFace* face = nullptr;
     if (looksLikeFontFile(name)) {
         face = openResource(name);
-        if (!face) log(kEngineTag, "font %s missing or broken; using the default face", name.c_str());
+        if (!face)
+            log(kEngineTag, "font %s missing or broken; using the default face", name.c_str());
     } else {
         Pattern request(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
         if (request) {
@@ -157,7 +162,8 @@ FontFace* FontLibrary::faceNamed(const std::string& name) {
             if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
                 FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
                 face = openFile(reinterpret_cast<const char*>(file), index);
-                if (face && name != "sans-serif" && !matchIsRequested(request.get(), familyOf(match.get()))) {
+                if (face && name != "sans-serif" &&
+                    !matchIsRequested(request.get(), familyOf(match.get()))) {
                     log(kEngineTag, "font %s not installed; using %s", name.c_str(),
                         face->family.c_str());
                 }

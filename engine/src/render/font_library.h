@@ -30,7 +30,8 @@ public:
 
     // Faces
     FontFace* faceNamed(const std::string& name);  // family or resource file; never null
-    FontFace* fallbackFor(hb_script_t script, const std::vector<uint32_t>& codePoints);  // null if none
+    FontFace* fallbackFor(hb_script_t script,
+                          const std::vector<uint32_t>& codePoints);  // null if none
 
 private:
     FontLibrary();

@@ -77,8 +77,8 @@ std::vector<uint8_t> deflateFiltered(const Image& image) {
     for (int y0 = 0; y0 < image.height && status == Z_OK; y0 += kRowsPerBand) {
         const int rows = std::min(kRowsPerBand, image.height - y0);
         for (int r = 0; r < rows; ++r) {
-            filterRowSub(image.pixels.data() + rowBytes * (y0 + r), band.data() + (rowBytes + 1) * r,
-                         rowBytes);
+            filterRowSub(image.pixels.data() + rowBytes * (y0 + r),
+                         band.data() + (rowBytes + 1) * r, rowBytes);
         }
         zs.next_in = band.data();
         zs.avail_in = uInt((rowBytes + 1) * rows);
@@ -155,11 +155,7 @@ bool Image::savePngFile(const std::string& path) const {
         log(kEngineTag, "cannot encode picture %s", path.c_str());
         return false;
     }
-    if (!Files::instance().writeFileAtomically(path, bytes)) {
-        log(kEngineTag, "cannot write picture %s", path.c_str());
-        return false;
-    }
-    return true;
+    return Files::instance().writeFileAtomically(path, bytes);  // logs its own failures
 }
 
 Image Image::fromTexture(const Texture& texture) {

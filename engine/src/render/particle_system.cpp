@@ -22,7 +22,9 @@ constexpr size_t kMaxEmbeddedImageBytes = size_t(64) << 20;
 constexpr int kMaxParticles = 100000;
 
 // Uniform in [-1, 1).
-float randomMinus1To1() { return float(Random::next32() / 2147483648.0 - 1.0); }
+float randomMinus1To1() {
+    return float(Random::next32() / 2147483648.0 - 1.0);
+}
 
 float number(const PlistValue& dict, const char* key, float fallback = 0) {
     const PlistValue* v = dict.find(key);
@@ -110,8 +112,8 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
     duration_ = number(dict, "duration", kDurationInfinity);
     mode_ = number(dict, "emitterType") == 1 ? Mode::Radius : Mode::Gravity;
     setPosition(number(dict, "sourcePositionx"), number(dict, "sourcePositiony"));
-    sourcePositionVar_ = Vec2(number(dict, "sourcePositionVariancex"),
-                              number(dict, "sourcePositionVariancey"));
+    sourcePositionVar_ =
+        Vec2(number(dict, "sourcePositionVariancex"), number(dict, "sourcePositionVariancey"));
     angle_ = number(dict, "angle");
     angleVar_ = number(dict, "angleVariance");
     life_ = number(dict, "particleLifespan");
@@ -189,9 +191,12 @@ void ParticleSystem::stopSystem() {
 
 Vec2 ParticleSystem::emitterPosition() const {
     switch (positionType_) {
-        case ParticlePositionType::Free: return convertToWorldSpace(Vec2());
-        case ParticlePositionType::Relative: return position();
-        case ParticlePositionType::Grouped: return Vec2();
+        case ParticlePositionType::Free:
+            return convertToWorldSpace(Vec2());
+        case ParticlePositionType::Relative:
+            return position();
+        case ParticlePositionType::Grouped:
+            return Vec2();
     }
     return Vec2();
 }
@@ -200,8 +205,8 @@ void ParticleSystem::addParticle() {
     Particle p;
     p.life = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
     if (p.life <= 0) return;
-    p.position = Vec2(sourcePositionVar_.x * randomMinus1To1(),
-                      sourcePositionVar_.y * randomMinus1To1());
+    p.position =
+        Vec2(sourcePositionVar_.x * randomMinus1To1(), sourcePositionVar_.y * randomMinus1To1());
     p.start = emitterPosition();
 
     const Color4F start = varied(startColor_, startColorVar_);
@@ -230,7 +235,8 @@ void ParticleSystem::addParticle() {
         const float endRadius = endRadius_ + endRadiusVar_ * randomMinus1To1();
         p.radiusDelta = (endRadius - p.radius) / p.life;
         p.angle = angle;
-        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1()) * kDegrees;
+        p.degreesPerSecond =
+            (rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1()) * kDegrees;
     }
     particles_.push_back(p);
 }
@@ -295,8 +301,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToTarge
         const float turn = -p.rotation * kDegrees;  // rotation runs clockwise
         const float c = std::cos(turn), s = std::sin(turn);
         const float half = p.size / 2;
-        const AffineTransform local{c, s, -s, c, at.x - half * c + half * s,
-                                    at.y - half * s - half * c};
+        const AffineTransform local{
+            c, s, -s, c, at.x - half * c + half * s, at.y - half * s - half * c};
         quad.size = Size(p.size, p.size);
         quad.toTarget = local.then(nodeToTarget);
         quad.tint = {channel(p.color.r), channel(p.color.g), channel(p.color.b),

@@ -29,13 +29,15 @@ inline U8x16 load16(const uint8_t* p) {
     return v;
 }
 
-inline void store16(uint8_t* p, U8x16 v) { std::memcpy(p, &v, 16); }
+inline void store16(uint8_t* p, U8x16 v) {
+    std::memcpy(p, &v, 16);
+}
 
 // Bytes 0-7 / 8-15 widened to 16-bit lanes (an interleave with zero, one instruction).
 inline U16x8 widenLow(U8x16 v) {
     const U8x16 z = {};
-    return (U16x8)__builtin_shufflevector(v, z, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22,
-                                          7, 23);
+    return (U16x8)__builtin_shufflevector(v, z, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7,
+                                          23);
 }
 
 inline U16x8 widenHigh(U8x16 v) {
@@ -47,12 +49,13 @@ inline U16x8 widenHigh(U8x16 v) {
 // Back to bytes; every lane already holds 0..255.
 inline U8x16 narrow(U16x8 low, U16x8 high) {
     const U8x16 a = (U8x16)low, b = (U8x16)high;
-    return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28,
-                                   30);
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
 
 // Each pixel's alpha copied into its four lanes (two pixels per vector).
-inline U16x8 alphaOfTwo(U16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+inline U16x8 alphaOfTwo(U16x8 v) {
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+}
 
 inline uint64_t loadU64(const uint8_t* p) {
     uint64_t v;

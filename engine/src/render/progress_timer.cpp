@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 
-Vec2 clamp01(Vec2 v) { return Vec2(std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)); }
+Vec2 clamp01(Vec2 v) {
+    return Vec2(std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f));
+}
 
 }  // namespace
 
@@ -29,9 +31,13 @@ void ProgressTimer::setPercentage(float percent) {
     percentage_ = std::clamp(percent, 0.0f, 100.0f);
 }
 
-void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = clamp01(m); }
+void ProgressTimer::setMidpoint(Vec2 m) {
+    midpoint_ = clamp01(m);
+}
 
-void ProgressTimer::setBarChangeRate(Vec2 r) { changeRate_ = clamp01(r); }
+void ProgressTimer::setBarChangeRate(Vec2 r) {
+    changeRate_ = clamp01(r);
+}
 
 Rect ProgressTimer::visibleRect() const {
     const float done = percentage_ / 100;
@@ -53,9 +59,9 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToTarget
     const float kx = region.size.width / size.width, ky = region.size.height / size.height;
     TexturedQuad quad;
     quad.texture = texture;
-    quad.source = Rect(region.minX() + shown.minX() * kx,
-                       region.minY() + (size.height - shown.maxY()) * ky,
-                       shown.size.width * kx, shown.size.height * ky);
+    quad.source =
+        Rect(region.minX() + shown.minX() * kx, region.minY() + (size.height - shown.maxY()) * ky,
+             shown.size.width * kx, shown.size.height * ky);
     quad.size = shown.size;
     quad.toTarget = AffineTransform::translation(shown.minX(), shown.minY()).then(nodeToTarget);
     const Color3B c = color();

@@ -57,7 +57,9 @@ void RenderTarget::beginWithClear(Color4B c) {
     clear(c);
 }
 
-void RenderTarget::end() { renderer_.reset(); }
+void RenderTarget::end() {
+    renderer_.reset();
+}
 
 void RenderTarget::clear(Color4B c) {
     Renderer renderer(*texture_);
@@ -81,7 +83,9 @@ void RenderTarget::visit(Renderer& renderer, const AffineTransform& parentToTarg
     Node::visit(renderer, parentToTarget);
 }
 
-Image RenderTarget::newImage() const { return Image::fromTexture(*texture_); }
+Image RenderTarget::newImage() const {
+    return Image::fromTexture(*texture_);
+}
 
 bool RenderTarget::saveToFile(const std::string& name) const {
     if (!isPlainFileName(name)) {

@@ -103,7 +103,7 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
     if (!(w > 0 && h > 0) || targetW == 0 || targetH == 0) return;
     const Texture* texture = quad.texture;
     if (texture && texture->isEmpty()) return;
-    const SpanBlender blender(quad.blend, mask_);
+    const SpanBlender blender(quad.blend, mask_, texture ? quad.tint : Color4B{255, 255, 255, 255});
     if (blender.writesNothing()) return;
 
     // Target pixel -> node space.
@@ -149,7 +149,6 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
         map = {sU * uX, sU * uY, sU * u0 + sOffset, tV * vX, tV * vY, tV * v0 + tOffset};
         nearest = texture->isAliased();
     }
-    const bool white = quad.tint == Color4B{255, 255, 255, 255};
     const int64_t ds = toFixed(map.sX), dt = toFixed(map.tX);
     // Bilinear samples sit half a texel before the texel grid.
     const double sampleShift = nearest ? 0.0 : 0.5;
@@ -176,8 +175,11 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
     }
 
     uint8_t* targetPixels = target_.mutablePixels();
-    // Top row first: upright textures are then read in memory order.
-    for (int y = int(rowEnd) - 1; y >= int(rowBegin); --y) {
+    // Rows go the way the texture's rows lie in memory (top first for an upright picture,
+    // bottom first for a render target's), so its reads stream forwards.
+    const int rowStep = map.tY > 0 ? 1 : -1;
+    const int firstRow = rowStep > 0 ? int(rowBegin) : int(rowEnd) - 1;
+    for (int y = firstRow; y >= int(rowBegin) && y < int(rowEnd); y += rowStep) {
         const double py = y + 0.5;
         if (uY != 0) uRange.at(py, uFirst, uLast);
         if (vX != 0) vRange.at(py, vFirst, vLast);
@@ -206,7 +208,8 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
                 if (ds > 0) {
                     source = row + tx * 4;
                 } else {
-                    for (int i = 0; i < count; ++i) std::memcpy(span + i * 4, row + (tx - i) * 4, 4);
+                    for (int i = 0; i < count; ++i)
+                        std::memcpy(span + i * 4, row + (tx - i) * 4, 4);
                     source = span;
                 }
             }
@@ -219,7 +222,7 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
             }
             source = span;
         }
-        if (!white) {
+        if (blender.needsTintedSource()) {
             if (source != span) std::memcpy(span, source, size_t(count) * 4);
             render::tintSpan(span, count, quad.tint);
             source = span;

@@ -5,10 +5,6 @@
 
 #include "render/pixel_math.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace engine::render {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel masks assume RGBA in memory");
@@ -22,35 +18,46 @@ unsigned maskBits(ColorMask m) {
     return (m.r ? 1u : 0u) | (m.g ? 2u : 0u) | (m.b ? 4u : 0u) | (m.a ? 8u : 0u);
 }
 
-// Which of four pixels are opaque and which fully transparent, as 4-bit masks.
-struct AlphaClass {
-    unsigned opaque, clear;
-};
-
-inline AlphaClass classifyFour(const uint8_t* p) {
-    const uint64_t a0 = loadU64(p) & kAlphaBitsOfTwo, a1 = loadU64(p + 8) & kAlphaBitsOfTwo;
-    return {(a0 & a1) == kAlphaBitsOfTwo ? 0xfu : 0u, (a0 | a1) == 0 ? 0xfu : 0u};
+inline bool allClear(const uint8_t* four) {
+    return ((loadU64(four) | loadU64(four + 8)) & kAlphaBitsOfTwo) == 0;
 }
 
-// Source alpha over destination (all four channels, as GL blends them). Blocks of opaque or
-// fully transparent source pixels, most of any flat-art sprite, skip the arithmetic.
-void blendNormal(const uint8_t* src, uint8_t* dst, int count) {
+inline bool allOpaque(const uint8_t* four) {
+    return (loadU64(four) & loadU64(four + 8) & kAlphaBitsOfTwo) == kAlphaBitsOfTwo;
+}
+
+inline U16x8 tintOfTwo(Color4B t) {
+    return U16x8{t.r, t.g, t.b, t.a, t.r, t.g, t.b, t.a};
+}
+
+// Source alpha over destination (all four channels, as GL blends them), the tint applied on
+// the way. Blocks of fully transparent source pixels, and untinted opaque ones, most of any
+// flat-art sprite, skip the arithmetic.
+template <bool kTinted>
+void blendNormal(const uint8_t* src, uint8_t* dst, int count, Color4B t) {
+    const U16x8 tint = tintOfTwo(t);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const AlphaClass c = classifyFour(src + i * 4);
-        if (c.clear == 0xf) continue;
-        if (c.opaque == 0xf) {
+        if (allClear(src + i * 4)) continue;
+        if (!kTinted && allOpaque(src + i * 4)) {
             std::memcpy(dst + i * 4, src + i * 4, 16);
             continue;
         }
         const U8x16 s = load16(src + i * 4), d = load16(dst + i * 4);
-        const U16x8 sLow = widenLow(s), sHigh = widenHigh(s);
+        U16x8 sLow = widenLow(s), sHigh = widenHigh(s);
+        if (kTinted) {
+            sLow = div255(sLow * tint);
+            sHigh = div255(sHigh * tint);
+        }
         const U16x8 aLow = alphaOfTwo(sLow), aHigh = alphaOfTwo(sHigh);
         store16(dst + i * 4, narrow(div255(sLow * aLow + widenLow(d) * (255 - aLow)),
                                     div255(sHigh * aHigh + widenHigh(d) * (255 - aHigh))));
     }
+    const uint8_t k[4] = {t.r, t.g, t.b, t.a};
     for (; i < count; ++i) {
-        const uint8_t* s = src + i * 4;
+        uint8_t s[4];
+        for (int c = 0; c < 4; ++c)
+            s[c] = kTinted ? uint8_t(div255(src[i * 4 + c] * k[c])) : src[i * 4 + c];
         uint8_t* d = dst + i * 4;
         const uint32_t a = s[3];
         for (int c = 0; c < 4; ++c) d[c] = uint8_t(div255(s[c] * a + d[c] * (255 - a)));
@@ -58,20 +65,29 @@ void blendNormal(const uint8_t* src, uint8_t* dst, int count) {
 }
 
 // dst + src * src alpha, saturated (exactly the general formula with f_dst = ONE).
-void blendAdditive(const uint8_t* src, uint8_t* dst, int count) {
+template <bool kTinted>
+void blendAdditive(const uint8_t* src, uint8_t* dst, int count, Color4B t) {
+    const U16x8 tint = tintOfTwo(t);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        if (classifyFour(src + i * 4).clear == 0xf) continue;
+        if (allClear(src + i * 4)) continue;
         const U8x16 s = load16(src + i * 4), d = load16(dst + i * 4);
-        const U16x8 sLow = widenLow(s), sHigh = widenHigh(s);
+        U16x8 sLow = widenLow(s), sHigh = widenHigh(s);
+        if (kTinted) {
+            sLow = div255(sLow * tint);
+            sHigh = div255(sHigh * tint);
+        }
         U16x8 low = div255(sLow * alphaOfTwo(sLow)) + widenLow(d);
         U16x8 high = div255(sHigh * alphaOfTwo(sHigh)) + widenHigh(d);
         low = low > 255 ? 255 : low;
         high = high > 255 ? 255 : high;
         store16(dst + i * 4, narrow(low, high));
     }
+    const uint8_t k[4] = {t.r, t.g, t.b, t.a};
     for (; i < count; ++i) {
-        const uint8_t* s = src + i * 4;
+        uint8_t s[4];
+        for (int c = 0; c < 4; ++c)
+            s[c] = kTinted ? uint8_t(div255(src[i * 4 + c] * k[c])) : src[i * 4 + c];
         uint8_t* d = dst + i * 4;
         for (int c = 0; c < 4; ++c) d[c] = uint8_t(std::min(255u, d[c] + div255(s[c] * s[3])));
     }
@@ -103,22 +119,31 @@ void blendMaskByDestinationAlpha(const uint8_t* src, uint8_t* dst, int count) {
 
 uint32_t factor(BlendFactor f, const uint8_t* s, const uint8_t* d, int c) {
     switch (f) {
-        case BlendFactor::Zero: return 0;
-        case BlendFactor::One: return 255;
-        case BlendFactor::SrcColor: return s[c];
-        case BlendFactor::OneMinusSrcColor: return 255u - s[c];
-        case BlendFactor::SrcAlpha: return s[3];
-        case BlendFactor::OneMinusSrcAlpha: return 255u - s[3];
-        case BlendFactor::DstAlpha: return d[3];
-        case BlendFactor::OneMinusDstAlpha: return 255u - d[3];
-        case BlendFactor::DstColor: return d[c];
-        case BlendFactor::OneMinusDstColor: return 255u - d[c];
+        case BlendFactor::Zero:
+            return 0;
+        case BlendFactor::One:
+            return 255;
+        case BlendFactor::SrcColor:
+            return s[c];
+        case BlendFactor::OneMinusSrcColor:
+            return 255u - s[c];
+        case BlendFactor::SrcAlpha:
+            return s[3];
+        case BlendFactor::OneMinusSrcAlpha:
+            return 255u - s[3];
+        case BlendFactor::DstAlpha:
+            return d[3];
+        case BlendFactor::OneMinusDstAlpha:
+            return 255u - d[3];
+        case BlendFactor::DstColor:
+            return d[c];
+        case BlendFactor::OneMinusDstColor:
+            return 255u - d[c];
     }
     return 0;
 }
 
-void blendGeneral(BlendFunc func, unsigned writeMask, const uint8_t* src, uint8_t* dst,
-                  int count) {
+void blendGeneral(BlendFunc func, unsigned writeMask, const uint8_t* src, uint8_t* dst, int count) {
     for (int i = 0; i < count; ++i) {
         const uint8_t* s = src + i * 4;
         uint8_t* d = dst + i * 4;
@@ -153,8 +178,12 @@ void tintSpan(uint8_t* pixels, int count, Color4B tint) {
     }
 }
 
-SpanBlender::SpanBlender(BlendFunc blend, ColorMask mask)
-    : kind_(Kind::General), func_(blend), writeMask_(maskBits(mask)) {
+SpanBlender::SpanBlender(BlendFunc blend, ColorMask mask, Color4B tint)
+    : kind_(Kind::General),
+      func_(blend),
+      writeMask_(maskBits(mask)),
+      tint_(tint),
+      tinted_(tint != Color4B{255, 255, 255, 255}) {
     using F = BlendFactor;
     if (writeMask_ == kAllChannels) {
         if (blend == BlendFunc{F::SrcAlpha, F::OneMinusSrcAlpha}) kind_ = Kind::Normal;
@@ -167,14 +196,32 @@ SpanBlender::SpanBlender(BlendFunc blend, ColorMask mask)
     }
 }
 
+bool SpanBlender::needsTintedSource() const {
+    return tinted_ && kind_ != Kind::Normal && kind_ != Kind::Additive;
+}
+
 void SpanBlender::blend(const uint8_t* src, uint8_t* dst, int count) const {
     switch (kind_) {
-        case Kind::Normal: blendNormal(src, dst, count); return;
-        case Kind::Copy: std::memcpy(dst, src, size_t(count) * 4); return;
-        case Kind::Additive: blendAdditive(src, dst, count); return;
-        case Kind::EraseAlpha: blendEraseAlpha(src, dst, count); return;
-        case Kind::MaskByDestinationAlpha: blendMaskByDestinationAlpha(src, dst, count); return;
-        case Kind::General: blendGeneral(func_, writeMask_, src, dst, count); return;
+        case Kind::Normal:
+            tinted_ ? blendNormal<true>(src, dst, count, tint_)
+                    : blendNormal<false>(src, dst, count, tint_);
+            return;
+        case Kind::Copy:
+            std::memcpy(dst, src, size_t(count) * 4);
+            return;
+        case Kind::Additive:
+            tinted_ ? blendAdditive<true>(src, dst, count, tint_)
+                    : blendAdditive<false>(src, dst, count, tint_);
+            return;
+        case Kind::EraseAlpha:
+            blendEraseAlpha(src, dst, count);
+            return;
+        case Kind::MaskByDestinationAlpha:
+            blendMaskByDestinationAlpha(src, dst, count);
+            return;
+        case Kind::General:
+            blendGeneral(func_, writeMask_, src, dst, count);
+            return;
     }
 }
 

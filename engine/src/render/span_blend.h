@@ -10,11 +10,12 @@ namespace engine::render {
 // Multiplies every pixel by the tint, channel by channel (colour x opacity).
 void tintSpan(uint8_t* pixels, int count, Color4B tint);
 
-// dst = src * f_src + dst * f_dst on the channels the mask lets through.
+// dst = (src x tint) * f_src + dst * f_dst on the channels the mask lets through.
 class SpanBlender {
 public:
-    SpanBlender(BlendFunc blend, ColorMask mask);
+    SpanBlender(BlendFunc blend, ColorMask mask, Color4B tint);
     void blend(const uint8_t* src, uint8_t* dst, int count) const;
+    bool needsTintedSource() const;  // true: pass src through tintSpan first
     bool writesNothing() const { return writeMask_ == 0; }
 
 private:
@@ -22,6 +23,8 @@ private:
     Kind kind_;
     BlendFunc func_;
     unsigned writeMask_;  // bit c set: channel c (r, g, b, a) is written
+    Color4B tint_;
+    bool tinted_;  // tint is not white
 };
 
 }  // namespace engine::render

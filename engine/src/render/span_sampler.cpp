@@ -14,7 +14,9 @@ inline int texelIndex(int64_t fixed, int lo, int hi) {
 }
 
 // 8-bit weight of the right (or lower) texel.
-inline uint16_t fraction(int64_t fixed) { return uint16_t((fixed >> (kFixedShift - 8)) & 0xff); }
+inline uint16_t fraction(int64_t fixed) {
+    return uint16_t((fixed >> (kFixedShift - 8)) & 0xff);
+}
 
 // The left (or upper) texel of the pair a sample reads, kept inside [lo, lastPair + 1], and its
 // weight. Past an edge the pair stays at the edge and the weight goes all to the edge texel,
@@ -45,7 +47,9 @@ inline uint64_t loadPair(const uint8_t* row, int x) {
     return v;
 }
 
-inline uint64_t pairOf(uint32_t left, uint32_t right) { return left | uint64_t(right) << 32; }
+inline uint64_t pairOf(uint32_t left, uint32_t right) {
+    return left | uint64_t(right) << 32;
+}
 
 inline U16x8 weightsOf(uint16_t f) {
     const auto g = uint16_t(256 - f);
@@ -89,7 +93,8 @@ inline void interpolateTwo(uint64_t top0, uint64_t bottom0, uint16_t fy0, uint16
     const U16x8 a = blendRows(top0, bottom0, fy0) * weightsOf(fx0);
     const U16x8 b = blendRows(top1, bottom1, fy1) * weightsOf(fx1);
     const U16x8 sum = (__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11) +
-                       __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >> 8;
+                       __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15) + 128) >>
+                      8;
     const U8x16 bytes = narrow(sum, sum);
     std::memcpy(out, &bytes, 8);
 }
@@ -99,8 +104,10 @@ void sampleBilinearNarrow(const TexelWindow& w, int64_t s, int64_t t, int64_t ds
                           int count, uint8_t* out) {
     for (int i = 0; i < count; ++i, s += ds, t += dt) {
         const uint8_t* top = w.pixels + size_t(texelIndex(t, w.minY, w.maxY)) * w.stride;
-        const uint8_t* bottom = w.pixels + size_t(texelIndex(t + kFixedOne, w.minY, w.maxY)) * w.stride;
-        const int x0 = texelIndex(s, w.minX, w.maxX), x1 = texelIndex(s + kFixedOne, w.minX, w.maxX);
+        const uint8_t* bottom =
+            w.pixels + size_t(texelIndex(t + kFixedOne, w.minY, w.maxY)) * w.stride;
+        const int x0 = texelIndex(s, w.minX, w.maxX),
+                  x1 = texelIndex(s + kFixedOne, w.minX, w.maxX);
         interpolate(pairOf(loadTexel(top, x0), loadTexel(top, x1)),
                     pairOf(loadTexel(bottom, x0), loadTexel(bottom, x1)), fraction(t), fraction(s),
                     out + i * 4);
@@ -142,7 +149,8 @@ void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int6
     while (end > begin && !inside(end - 1)) --end;
     auto clamped = [&](int i) {
         uint16_t fx, fy;
-        const uint8_t* top = w.pixels + size_t(pairStart(t + i * dt, w.minY, w.maxY - 1, fy)) * stride;
+        const uint8_t* top =
+            w.pixels + size_t(pairStart(t + i * dt, w.minY, w.maxY - 1, fy)) * stride;
         const int x = pairStart(s + i * ds, w.minX, w.maxX - 1, fx);
         interpolate(loadPair(top, x), loadPair(top + stride, x), fy, fx, out + i * 4);
     };
@@ -184,8 +192,8 @@ void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int6
     }
     if (i < run) {
         const int x = int(s >> kFixedShift);
-        interpolate(loadPair(rowOf(t), x), loadPair(rowOf(t) + stride, x), fraction(t),
-                    fraction(s), out + i * 4);
+        interpolate(loadPair(rowOf(t), x), loadPair(rowOf(t) + stride, x), fraction(t), fraction(s),
+                    out + i * 4);
     }
 }
 

@@ -12,7 +12,7 @@ inline constexpr int64_t kFixedOne = int64_t(1) << kFixedShift;
 // The texels a quad may read; reads outside are clamped to its edge texels.
 struct TexelWindow {
     const uint8_t* pixels = nullptr;
-    int stride = 0;  // bytes per stored row
+    int stride = 0;                              // bytes per stored row
     int minX = 0, minY = 0, maxX = 0, maxY = 0;  // inclusive
 };
 

@@ -47,7 +47,9 @@ struct Classified {
     Direction direction;
 };
 
-bool isRightToLeft(hb_script_t s) { return hb_script_get_horizontal_direction(s) == HB_DIRECTION_RTL; }
+bool isRightToLeft(hb_script_t s) {
+    return hb_script_get_horizontal_direction(s) == HB_DIRECTION_RTL;
+}
 
 bool isSpecificScript(hb_script_t s) {
     return s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN;
@@ -55,13 +57,19 @@ bool isSpecificScript(hb_script_t s) {
 
 hb_language_t languageFor(hb_script_t script) {
     switch (script) {
-        case HB_SCRIPT_ARABIC: return hb_language_from_string("ar", -1);
-        case HB_SCRIPT_DEVANAGARI: return hb_language_from_string("hi", -1);
-        case HB_SCRIPT_HAN: return hb_language_from_string("zh-cn", -1);
+        case HB_SCRIPT_ARABIC:
+            return hb_language_from_string("ar", -1);
+        case HB_SCRIPT_DEVANAGARI:
+            return hb_language_from_string("hi", -1);
+        case HB_SCRIPT_HAN:
+            return hb_language_from_string("zh-cn", -1);
         case HB_SCRIPT_HIRAGANA:
-        case HB_SCRIPT_KATAKANA: return hb_language_from_string("ja", -1);
-        case HB_SCRIPT_HANGUL: return hb_language_from_string("ko", -1);
-        default: return hb_language_from_string("en", -1);
+        case HB_SCRIPT_KATAKANA:
+            return hb_language_from_string("ja", -1);
+        case HB_SCRIPT_HANGUL:
+            return hb_language_from_string("ko", -1);
+        default:
+            return hb_language_from_string("en", -1);
     }
 }
 
@@ -76,7 +84,8 @@ std::vector<Classified> classify(const std::vector<Character>& line, bool& right
         hasKana |= script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA;
         hasHangul |= script == HB_SCRIPT_HANGUL;
         Direction d = Direction::Neutral;
-        if (hb_unicode_general_category(unicode, cp) == HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER) {
+        if (hb_unicode_general_category(unicode, cp) ==
+            HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER) {
             d = Direction::Number;
         } else if (isSpecificScript(script)) {
             d = isRightToLeft(script) ? Direction::Right : Direction::Left;
@@ -210,7 +219,8 @@ TextLayout layoutText(const std::string& utf8, FontFace* primary, float pixelSiz
     while (lineStart <= all.size()) {
         size_t lineEnd = lineStart;
         while (lineEnd < all.size() && all[lineEnd].codePoint != '\n') ++lineEnd;
-        const std::vector<Character> line(all.begin() + long(lineStart), all.begin() + long(lineEnd));
+        const std::vector<Character> line(all.begin() + long(lineStart),
+                                          all.begin() + long(lineEnd));
         bool rightToLeft = false;
         const std::vector<Classified> classes = classify(line, rightToLeft);
 
@@ -232,8 +242,8 @@ TextLayout layoutText(const std::string& utf8, FontFace* primary, float pixelSiz
             const uint32_t from = line[r.first].byteOffset;
             const uint32_t to = line[r.end - 1].byteOffset + line[r.end - 1].byteLength;
             hb_buffer_add_utf8(buffer, utf8.data(), int(utf8.size()), from, int(to - from));
-            hb_buffer_set_direction(buffer, r.direction == Direction::Right ? HB_DIRECTION_RTL
-                                                                            : HB_DIRECTION_LTR);
+            hb_buffer_set_direction(
+                buffer, r.direction == Direction::Right ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_set_script(buffer, r.script);
             hb_buffer_set_language(buffer, languageFor(r.script));
             hb_shape(r.face->hb, buffer, nullptr, 0);
