@@ -34,13 +34,19 @@ Action* pop(float first, float second, float duration) {
         {ScaleTo::create(duration, fm() * first), ScaleTo::create(duration, fm() * second)});
 }
 
-void playClick() { Audio::instance().playEffect("Other button.mp3"); }
+void playClick() {
+    Audio::instance().playEffect("Other button.mp3");
+}
 
 }  // namespace
 
-Scene* LevelScreen::scene() { return sceneWith<LevelScreen>(); }
+Scene* LevelScreen::scene() {
+    return sceneWith<LevelScreen>();
+}
 
-LevelScreen* LevelScreen::create() { return createInitialized<LevelScreen>(); }
+LevelScreen* LevelScreen::create() {
+    return createInitialized<LevelScreen>();
+}
 
 bool LevelScreen::init() {
     if (!Layer::init()) return false;
@@ -95,8 +101,8 @@ bool LevelScreen::init() {
 
     for (int i = 0; i < kLevelCount; ++i) {
         const std::string picture = "Level_" + std::to_string(i + 1) + ".png";
-        levelItems_[i] = MenuItemImage::create(picture, picture,
-                                               [this](MenuItem* item) { select_level(item); });
+        levelItems_[i] =
+            MenuItemImage::create(picture, picture, [this](MenuItem* item) { select_level(item); });
         levelItems_[i]->setTag(i + 1);
         levelItems_[i]->setScaleX(0.8f * fx());
         levelItems_[i]->setScaleY(0.8f * fy());
@@ -109,7 +115,8 @@ bool LevelScreen::init() {
 
     schedule("ScaleMyView", [this](float) { ScaleMyView(); });
     ScaleMyView_Init();
-    scheduleOnce("entrySound", [this](float) { entrySound(); }, 2.0f);
+    scheduleOnce(
+        "entrySound", [this](float) { entrySound(); }, 2.0f);
     return true;
 }
 
@@ -182,9 +189,13 @@ void LevelScreen::addArrowsAndButtons() {
     }
 }
 
-bool LevelScreen::bigButtons() const { return isIphone5 || isIphone; }
+bool LevelScreen::bigButtons() const {
+    return isIphone5 || isIphone;
+}
 
-float LevelScreen::buttonScale() const { return bigButtons() ? 1.4f : 1.2f; }
+float LevelScreen::buttonScale() const {
+    return bigButtons() ? 1.4f : 1.2f;
+}
 
 void LevelScreen::makeCentred(Menu* menu) {
     menu->setZOrder(2);
@@ -204,7 +215,9 @@ void LevelScreen::makeNeighbour(Menu* menu) {
     item->setScaleY(0.8f * fy());
 }
 
-void LevelScreen::slide(Menu* menu, Vec2 slot) { menu->runAction(MoveTo::create(0.5f, slot)); }
+void LevelScreen::slide(Menu* menu, Vec2 slot) {
+    menu->runAction(MoveTo::create(0.5f, slot));
+}
 
 // Usable arrows run their rocking only: a pop still running blocks them.
 bool LevelScreen::arrowUsable(Sprite* arrow) const {
@@ -287,7 +300,8 @@ void LevelScreen::select_level(MenuItem* item) {
         Pratrticle->ResetParticle(false, designPoint(512, 384), 0.1f);
         playClick();
         const float rock = (level == 1 || level == 3) ? 10.0f : -10.0f;
-        item->runAction(Sequence::create({RotateTo::create(0.2f, rock), RotateTo::create(0.2f, 0)}));
+        item->runAction(
+            Sequence::create({RotateTo::create(0.2f, rock), RotateTo::create(0.2f, 0)}));
         manage_level = level;
         if (level == 1) resetLook();
         replaceSceneWithIris(activityScene(level), 0.5f);
@@ -295,11 +309,17 @@ void LevelScreen::select_level(MenuItem* item) {
     levelMenus_[level - 1]->setEnabled(false);
 }
 
-void LevelScreen::entrySound() { setKeypadEnabled(true); }
+void LevelScreen::entrySound() {
+    setKeypadEnabled(true);
+}
 
-void LevelScreen::ScaleMyView() { ::ScaleMyView(this); }
+void LevelScreen::ScaleMyView() {
+    ::ScaleMyView(this);
+}
 
-void LevelScreen::ScaleMyView_Init() { ::ScaleMyView_Init(this); }
+void LevelScreen::ScaleMyView_Init() {
+    ::ScaleMyView_Init(this);
+}
 
 void LevelScreen::keyBackClicked() {
     if (isOpenMultiLanguage) {

@@ -759,13 +759,15 @@ void P2_MakeUp::reset() {
     const int t = currentTool;
     // The opaque character gives the cover its alpha; later layers add colour only, since
     // blending their soft edges into alpha would let the new colour glimmer through. The eye
-    // layer draws nothing but its erasers: they open the eyes in alpha alone.
+    // layer draws nothing but its erasers: they open the eyes in alpha alone. Stickers of an
+    // earlier visit are part of the face as it is.
     constexpr ColorMask colourOnly{true, true, true, false}, alphaOnly{false, false, false, true};
     coverTexture->beginWithClear(Color4B{0, 0, 0, 0});
     coverTexture->visit(characterSprite);
     for (Sprite* eye : {eyeBall1, eyeBall2, eyeWhite1, eyeWhite2}) eye->setVisible(false);
-    for (Node* n : std::initializer_list<Node*>{blushLayer, whiteEraser2, whiteEraser1, eyeLayer,
-                                                faceMaskSprite, faceLayer}) {
+    for (Node* n :
+         std::initializer_list<Node*>{blushLayer, maskedSprite, whiteEraser2, whiteEraser1,
+                                      eyeLayer, faceMaskSprite, faceLayer}) {
         coverTexture->setColorMask(n == eyeLayer ? alphaOnly : colourOnly);
         coverTexture->visit(n);
     }

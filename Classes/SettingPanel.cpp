@@ -27,7 +27,9 @@ constexpr float kMenuOpenX = 137, kMusicOpenX = 224, kVoiceOpenX = 311, kShareOp
 constexpr float kPreviousAsideX = 485, kPreviousX = 137, kNextX = 970;
 constexpr unsigned kFinishPulseRepeats = 1316134911;  // for the life of the panel
 
-void playClick() { Audio::instance().playEffect("Other button.mp3"); }
+void playClick() {
+    Audio::instance().playEffect("Other button.mp3");
+}
 
 // One unfolding button: its open place and timings.
 struct Unfold {
@@ -39,10 +41,10 @@ constexpr Unfold kMusicOpen{0.5f, 0.3f, 0.2f, 0.2f, 0.3f};
 constexpr Unfold kMenuOpen{0.7f, 0.2f, 0.1f, 0.1f, 0.2f};
 
 void unfold(Menu* menu, MenuItem* item, Vec2 target, const Unfold& u) {
-    menu->runAction(Sequence::create(
-        {DelayTime::create(u.delay),
-         Spawn::create({MoveTo::create(u.move, target), JumpBy::create(u.dip1, Vec2(0, 0), -50, 1)}),
-         JumpBy::create(u.dip2, Vec2(0, 0), -45, 1)}));
+    menu->runAction(Sequence::create({DelayTime::create(u.delay),
+                                      Spawn::create({MoveTo::create(u.move, target),
+                                                     JumpBy::create(u.dip1, Vec2(0, 0), -50, 1)}),
+                                      JumpBy::create(u.dip2, Vec2(0, 0), -45, 1)}));
     item->runAction(Sequence::create({DelayTime::create(u.delay), RotateBy::create(u.spin, 360)}));
 }
 
@@ -53,13 +55,15 @@ void fold(Menu* menu, MenuItem* item, Vec2 home, float delay, float duration) {
 
 }  // namespace
 
-SettingPanel* SettingPanel::create() { return createInitialized<SettingPanel>(); }
+SettingPanel* SettingPanel::create() {
+    return createInitialized<SettingPanel>();
+}
 
 SettingPanel::Button SettingPanel::addButton(const char* normal, const char* selected,
                                              void (SettingPanel::*callback)(), float scale,
                                              Vec2 position, int zOrder) {
-    MenuItemImage* item =
-        MenuItemImage::create(normal, selected, [this, callback](MenuItem*) { (this->*callback)(); });
+    MenuItemImage* item = MenuItemImage::create(
+        normal, selected, [this, callback](MenuItem*) { (this->*callback)(); });
     item->setScale(scale);
     engine::Menu* menu = engine::Menu::createWithItem(item);
     menu->setPosition(position);
@@ -99,7 +103,8 @@ bool SettingPanel::init() {
     b = addButton("share_button.png", "share_button.png", &SettingPanel::Share, s_, home, 501);
     shareItem_ = b.item;
     shareMenu_ = b.menu;
-    for (engine::Menu* m : {menuMenu_, voiceMenu_, musicMenu_, shareMenu_}) m->setTouchEnabled(false);
+    for (engine::Menu* m : {menuMenu_, voiceMenu_, musicMenu_, shareMenu_})
+        m->setTouchEnabled(false);
 
     b = addButton("next_button.png", "next_button.png", &SettingPanel::Next, fm() * s_,
                   Vec2(fx() * kNextX + float(I5_Width), y0_), 502);
@@ -125,13 +130,17 @@ bool SettingPanel::init() {
     return true;
 }
 
-void SettingPanel::SettingHide() { showButtons(false); }
+void SettingPanel::SettingHide() {
+    showButtons(false);
+}
 
-void SettingPanel::SettingShow() { showButtons(true); }
+void SettingPanel::SettingShow() {
+    showButtons(true);
+}
 
 void SettingPanel::showButtons(bool visible) {
-    for (MenuItemImage* item : {shareItem_, voiceItem_, musicItem_, menuItem_, settingsItem_,
-                                previousItem_, nextItem_})
+    for (MenuItemImage* item :
+         {shareItem_, voiceItem_, musicItem_, menuItem_, settingsItem_, previousItem_, nextItem_})
         item->setVisible(visible);
 }
 
@@ -151,7 +160,9 @@ bool SettingPanel::isOpenAt(engine::Menu* menu, float designX) const {
     return std::fabs(menu->position().x - (fx() * designX - float(I5_Width))) < 0.01f;
 }
 
-ActivityLayer* SettingPanel::activity() const { return dynamic_cast<ActivityLayer*>(parent()); }
+ActivityLayer* SettingPanel::activity() const {
+    return dynamic_cast<ActivityLayer*>(parent());
+}
 
 void SettingPanel::Setting() {
     if (settingsItem_->numberOfRunningActions() > 0 || shareMenu_->numberOfRunningActions() > 0)
@@ -176,9 +187,9 @@ void SettingPanel::open() {
     unfold(voiceMenu_, voiceItem_, openAt(kVoiceOpenX), kVoiceOpen);
     unfold(musicMenu_, musicItem_, openAt(kMusicOpenX), kMusicOpen);
     unfold(menuMenu_, menuItem_, openAt(kMenuOpenX), kMenuOpen);
-    previousMenu_->runAction(Sequence::create({MoveTo::create(0.3f, openAt(kPreviousAsideX)),
-                                               DelayTime::create(0.25f),
-                                               JumpBy::create(0.4f, Vec2(0, 0), -45, 1)}));
+    previousMenu_->runAction(
+        Sequence::create({MoveTo::create(0.3f, openAt(kPreviousAsideX)), DelayTime::create(0.25f),
+                          JumpBy::create(0.4f, Vec2(0, 0), -45, 1)}));
     previousItem_->runAction(RotateBy::create(0.3f, 360));
     fun_settingTouchOn();
 }
@@ -195,11 +206,13 @@ void SettingPanel::close() {
     fold(voiceMenu_, voiceItem_, home, 0.5f, 0.4f);
     fold(shareMenu_, shareItem_, home, 0.7f, 0.5f);
     fold(previousMenu_, previousItem_, Vec2(fx() * kPreviousX - float(I5_Width), y0_), 0.7f, 0.5f);
-    scheduleOnce("fun_settingTouchOff", [this](float) { fun_settingTouchOff(); }, 0);
+    scheduleOnce(
+        "fun_settingTouchOff", [this](float) { fun_settingTouchOff(); }, 0);
 }
 
 void SettingPanel::fun_settingTouchOn() {
-    for (engine::Menu* m : {voiceMenu_, musicMenu_, shareMenu_, menuMenu_}) m->setTouchEnabled(true);
+    for (engine::Menu* m : {voiceMenu_, musicMenu_, shareMenu_, menuMenu_})
+        m->setTouchEnabled(true);
 }
 
 void SettingPanel::fun_settingTouchOff() {
@@ -288,9 +301,8 @@ bool SettingPanel::saveSharePicture() {
     if (!target || !parent()) return false;
 
     Node* done = RunningView == 4 && activity() ? activity()->doneButton() : nullptr;
-    const std::array<engine::Menu*, 7> menus = {settingsMenu_, menuMenu_,  voiceMenu_,
-                                                musicMenu_,    shareMenu_, nextMenu_,
-                                                previousMenu_};
+    const std::array<engine::Menu*, 7> menus = {settingsMenu_, menuMenu_, voiceMenu_,   musicMenu_,
+                                                shareMenu_,    nextMenu_, previousMenu_};
     for (engine::Menu* m : menus) m->setVisible(false);
     if (done) done->setVisible(false);
 

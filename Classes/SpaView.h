@@ -37,6 +37,11 @@ public:
     static constexpr int kMaskCompleteAt = 85;  // covered checkpoints
     static constexpr int kDirtFadesFrom = 95;
     enum Side { kLeft = 0, kRight = 1 };
+    struct CycleTags {
+        int brush, towel, shower;
+    };
+    static constexpr CycleTags kCycleTags[kCycles] = {
+        {kBrush1, kTowel1, kShower1}, {kBrush2, kTowel2, kShower2}, {kBrush3, kTowel3, kShower3}};
 
     // One tool of the panel (several tags may share a drag sprite)
     struct PanelTool {
@@ -201,11 +206,6 @@ public:
 private:
     enum class Release { TouchEnded, OffScreen };
     enum class DropStyle { Plain, Faded };  // faded: the drops fade out and in instead of hiding
-    struct CycleTags {
-        int brush, towel, shower;
-    };
-    static constexpr CycleTags kCycleTags[kCycles] = {
-        {kBrush1, kTowel1, kShower1}, {kBrush2, kTowel2, kShower2}, {kBrush3, kTowel3, kShower3}};
 
     // Building, in the order of creation
     void buildBackground();

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,13 @@ namespace desktop {
 namespace {
 
 constexpr int kChannels = 32;
+
+// Set on the audio thread when the track ends by itself (or is halted).
+std::atomic<bool> musicEnded{false};
+
+void noteMusicEnded() {
+    musicEnded = true;
+}
 
 int mixerVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -39,10 +47,12 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
     }
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
     audio->channelEffect_.assign(size_t(Mix_AllocateChannels(kChannels)), 0);
+    Mix_HookMusicFinished(noteMusicEnded);
     return audio;
 }
 
 MixerAudio::~MixerAudio() {
+    Mix_HookMusicFinished(nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -65,7 +75,7 @@ void MixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
     stopBackgroundMusic();
     music_ = Mix_LoadMUS(resourcePath(file).c_str());
     musicPlaying_ = true;
-    musicLoops_ = loop;
+    musicEnded = false;
     if (music_) {
         Mix_VolumeMusic(mixerVolume(musicVolume_));
         Mix_PlayMusic(music_, loop ? -1 : 1);
@@ -91,8 +101,7 @@ void MixerAudio::resumeBackgroundMusic() {
 }
 
 bool MixerAudio::isBackgroundMusicPlaying() const {
-    // A track played once ends by itself; a looping one plays until stopped.
-    return musicPlaying_ && !musicPaused_ && (musicLoops_ || !music_ || Mix_PlayingMusic());
+    return musicPlaying_ && !musicPaused_ && !musicEnded;
 }
 
 void MixerAudio::setBackgroundMusicVolume(float volume) {

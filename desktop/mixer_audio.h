@@ -42,7 +42,7 @@ private:
 
     std::map<std::string, Mix_Chunk*> chunks_;
     Mix_Music* music_ = nullptr;
-    bool musicPlaying_ = false, musicLoops_ = false, musicPaused_ = false;
+    bool musicPlaying_ = false, musicPaused_ = false;
     std::vector<unsigned> channelEffect_;  // the effect id each channel last played
     unsigned nextId_ = 1;
     float musicVolume_ = 1, effectsVolume_ = 1;

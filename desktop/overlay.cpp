@@ -48,8 +48,8 @@ void text(cairo_t* cr, PangoFontMap* fonts, const std::string& s, const char* fo
     pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
     pango_layout_set_text(layout, s.c_str(), -1);
     if (h > 0) {
-        PangoRectangle ink, logical;
-        pango_layout_get_pixel_extents(layout, &ink, &logical);
+        PangoRectangle ink;
+        pango_layout_get_pixel_extents(layout, &ink, nullptr);
         y += (h - ink.height) / 2 - ink.y;
     }
     setColour(cr, colour);
@@ -80,7 +80,7 @@ Overlay::Layout Overlay::layout() const {
     Layout l;
     const float w = float(width_), h = float(height_);
     // Side by side at the top centre, where the game's screens keep only decoration.
-    const float badgeW = 150, badgeH = 30, gap = 8, top = 8;
+    const float badgeW = 176, badgeH = 30, gap = 8, top = 8;
     l.moreGames = {w / 2 - gap / 2 - badgeW, top, badgeW, badgeH};
     l.homePopup = {w / 2 + gap / 2, top, badgeW, badgeH};
     l.message = {w / 2 - 260, 70, 520, 120};

@@ -42,7 +42,7 @@ void Session::frame() {
 void Session::touch(engine::TouchPhase phase, engine::Vec2 designPoint) {
     engine::Director& director = engine::Director::instance();
     director.queueTouch(phase, 0, director.convertToUI(designPoint));
-    if (!recorder_ || phase == engine::TouchPhase::Cancelled) return;
+    if (!recorder_) return;
     const Op op = phase == engine::TouchPhase::Began   ? Op::Down
                   : phase == engine::TouchPhase::Moved ? Op::Move
                                                        : Op::Up;

@@ -21,7 +21,7 @@ public:
     void frame();                       // the host renderer's frame: one tick while animating
     unsigned long frames() const { return frames_; }
 
-    // Input (touch points in design points, origin bottom-left; one finger)
+    // Input (one finger: began, moved or ended at a design point, origin bottom-left)
     void touch(engine::TouchPhase phase, engine::Vec2 designPoint);
     void back();
     void background();  // once; again only after a foreground

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/director.h"
 #include "engine/texture.h"
@@ -177,10 +178,20 @@ void Window::present() {
             frameWidth_ = frame.width();
             frameHeight_ = frame.height();
         }
-        SDL_UpdateTexture(frameTexture_, nullptr, frame.pixels(), frame.width() * 4);
-        // Exact fit: the whole frame over the whole window, upright.
-        SDL_RenderCopyEx(renderer_, frameTexture_, nullptr, nullptr, 0, nullptr,
-                         frame.rowsBottomUp() ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        // Rows turned upright on the way in: a flipped copy is slow on SDL's software path.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) == 0) {
+            const size_t rowBytes = size_t(frame.width()) * 4;
+            for (int y = 0; y < frame.height(); ++y) {
+                const int source = frame.rowsBottomUp() ? frame.height() - 1 - y : y;
+                std::memcpy(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch),
+                            frame.pixels() + size_t(source) * rowBytes, rowBytes);
+            }
+            SDL_UnlockTexture(frameTexture_);
+        }
+        // Exact fit: the whole frame over the whole window.
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
     }
     if (overlay_.takeChanged()) {
         overlay_.paint(overlayPixels_);

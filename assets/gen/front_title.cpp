@@ -338,9 +338,9 @@ void title(cairo_t* cr, const TitleLanguage& t) {
     word.outline = 8;
     word.outlineColor = palette::white;
     word.shadowOffset = 5;
-    word.maxWidth = kTitleW - 70;
-    drawText(cr, "Moonbloom", kTitleW / 2.0 + 14, 54, word);
-    emoji(cr, "1f319", 40, 52, 62, EmojiLook{.outline = 3, .shadowOffset = 2});
+    word.maxWidth = kTitleW - 110;  // leaves the crescent clear of the M
+    drawText(cr, "Moonbloom", kTitleW / 2.0 + 28, 54, word);
+    emoji(cr, "1f319", 38, 52, 62, EmojiLook{.outline = 3, .shadowOffset = 2});
     sparkle(cr, kTitleW - 26, 24, 16);
     fill(cr, palette::lemon);
     stroke(cr, palette::white, 2);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,9 @@ struct LookCase {
     std::vector<LookExpectation> expected;
     Vec2 hairAt;
 };
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DressupLook : public ::testing::TestWithParam<LookCase> {};
 
@@ -290,6 +294,9 @@ struct MissingStickersCase {
     const char* removed;  // a file taken away, or null
     const char* broken;   // a file overwritten with junk, or null
 };
+void PrintTo(const MissingStickersCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DressupWithoutStickers : public ::testing::TestWithParam<MissingStickersCase> {};
 
@@ -506,6 +513,9 @@ struct RhythmCase {
     const char* name;
     std::vector<Step> steps;
 };
+void PrintTo(const RhythmCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr double kQuick = 0.1, kFree = 2.1;
 

@@ -119,11 +119,17 @@ TEST_F(Effects, IrisClosesOnTheOldSceneAndOpensOnTheNew) {
     EXPECT_TRUE(old->isVisible());
     EXPECT_FALSE(next->isVisible());
     EXPECT_TRUE(engine::Director::instance().isTransitionRunning());
+    engine::Sprite* ring = game.findSprite("iris_ring.png", iris);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->position(), engine::Vec2(512, 384));
+    EXPECT_GT(ring->scale(), 16.0f);
     game.advance(0.5);
+    EXPECT_NEAR(ring->scale(), 1.0f, 0.6f) << "closed on the old scene";
     EXPECT_FALSE(old->isVisible());
     EXPECT_TRUE(next->isVisible());
     game.advance(0.5 + 2.0 / 60);
     EXPECT_EQ(game.scene(), next);
+    EXPECT_EQ(game.findSprite("iris_ring.png"), nullptr);
     EXPECT_FALSE(engine::Director::instance().isTransitionRunning());
 }
 

@@ -48,7 +48,8 @@ TEST(LanguagePopup, ChoosingAFlagStoresItAndRebuildsTheTitleScreen) {
 }
 
 TEST(LanguagePopup, TheStoredChoiceWinsOnTheNextLaunch) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "moonbloom-language").string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / "moonbloom-language").string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     HarnessOptions french;

@@ -60,13 +60,15 @@ TEST(LevelMenu, NextFromThreeBringsTheFifthPictureAsADisabledNeighbour) {
     EXPECT_EQ(l.arrow("next_button.png")->opacity(), 100);
 }
 
-TEST(LevelMenu, PreviousFromThreePullsTheTwoBeforeToTheLeft) {
+TEST(LevelMenu, PreviousFromThreeMakesTheTwoBeforeTheLeftNeighbour) {
     LevelMenu l(3);
+    ASSERT_EQ(l.screen->levelMenu(1)->opacity(), 255) << "only moved aside at opening";
     l.tapArrow("previous_button.png");
     l.game.advance(0.6);
     EXPECT_EQ(l.screen->carouselIndex(), 1);
     expectCentred(l.screen, 2);
     expectNeighbourAt(l.screen, 1, {85, 408});
+    EXPECT_EQ(l.screen->levelMenu(1)->opacity(), 250);
     expectNeighbourAt(l.screen, 3, {879, 408});
     EXPECT_EQ(l.screen->levelMenu(3)->zOrder(), 0);
     EXPECT_EQ(l.screen->levelMenu(3)->opacity(), 250);

@@ -769,11 +769,22 @@ protected:
         game.advance(0.6);
     }
     Vec2 cheek() const { return game.worldCentre(m->sideHint[4][2]); }
+    // A cheek zone's box in the scene layer, whether its outline shows or not.
+    Rect cheekZone(int side) const {
+        Sprite* hint = m->sideHint[4][side];
+        const float scale = hint->scale();
+        hint->setScale(1);
+        const Rect zone = boxInLayer(hint, m);
+        hint->setScale(scale);
+        return zone;
+    }
+    // On the top edge of the left cheek zone, far from its mirror image.
+    Vec2 cheekTop() const { return Vec2(cheekZone(1).midX(), cheekZone(1).maxY() - 1); }
 };
 
 TEST_F(MakeupStickers, LeavingWritesTheStickersUprightAndTheClipShape) {
     EXPECT_EQ(m->maskedSprite, nullptr);
-    const Vec2 c = cheek();
+    const Vec2 c = cheekTop();
     placeSticker(1, c);
     game.log().clear();
     leave();
@@ -787,9 +798,10 @@ TEST_F(MakeupStickers, LeavingWritesTheStickersUprightAndTheClipShape) {
     ASSERT_EQ(stickers.width, 1024);
     ASSERT_EQ(stickers.height, 768);
     ASSERT_EQ(clip.width, 1024);
-    EXPECT_GT(pixel(stickers, int(c.x), int(c.y)).a, 200);  // upright: where it was placed
-    EXPECT_EQ(pixel(stickers, int(c.x), 768 - int(c.y)).a, 0);
-    EXPECT_EQ(pixel(clip, int(c.x), int(c.y)).a, 255);
+    EXPECT_GT(pixel(stickers, int(c.x), int(c.y) - 5).a, 200);  // upright: where it was placed
+    EXPECT_EQ(pixel(stickers, int(c.x), 767 - int(c.y) + 5).a, 0);
+    EXPECT_EQ(pixel(clip, int(c.x), int(c.y) - 5).a, 255);
+    EXPECT_EQ(pixel(clip, int(c.x), int(c.y) + 5).a, 0);
     EXPECT_EQ(pixel(clip, 100, 700).a, 0);
 }
 
@@ -845,8 +857,8 @@ TEST_F(MakeupStickers, ARestoredStickerIsCutAtTheCheekEdge) {
     game.tick();
     const Image plain = frame();
     hideMovingParts(m, false);
-    const Rect zone = boxInLayer(m->sideHint[4][1], m);
-    const Vec2 at(zone.midX(), zone.maxY() - 1);
+    const Rect zone = cheekZone(1);
+    const Vec2 at = cheekTop();
     placeSticker(8, at);
     hideMovingParts(m, true);
     game.tick();
@@ -994,6 +1006,7 @@ TEST_F(Makeup, ScratchScreenshots) {
     chooseColour(1, 3);
     shot("makeup-2-colour-chosen.png");
     pickUp();
+    Image::fromTexture(*m->coverTexture->texture()).savePngFile("/tmp/mb/cover.png");
     rub(1, 30);
     game.tick();
     shot("makeup-3-rubbing.png");
@@ -1014,5 +1027,16 @@ TEST_F(Makeup, ScratchScreenshots) {
     chooseTab(1);
     game.advance(1.0);
     shot("makeup-6-after.png");
+    game.advance(1.5);
+    game.back();
+    game.advance(0.6);
+    enter();
+    game.advance(0.5);
+    shot("makeup-7-second-visit.png");
+    chooseColour(3, 5);
+    pickUp();
+    rub(1, 5);
+    game.tick();
+    shot("makeup-8-second-visit-painting.png");
 }
 }  // namespace

@@ -46,7 +46,7 @@ int logLinesWith(GameHarness& game, const std::string& text) {
 class MaskedSpriteTest : public ::testing::Test {
 protected:
     std::string saved(const char* name) const { return game.dataDir() + "/" + name; }
-    GameHarness game{HarnessOptions{.launch = false}};
+    GameHarness game;
 };
 
 constexpr Color4B kRed{220, 40, 30, 255}, kGreenHalf{30, 200, 60, 128}, kBlue{20, 40, 230, 255};

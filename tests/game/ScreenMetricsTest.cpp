@@ -4,6 +4,8 @@
 
 #include "GameHarness.h"
 #include "GameState.h"
+#include "LevelScreen.h"
+#include "MainScreen.h"
 #include "ScreenMetrics.h"
 #include "engine/layer.h"
 
@@ -27,36 +29,36 @@ TEST_P(DeviceClassification, SetsTheDeviceGlobals) {
     EXPECT_EQ(I5_Height, c.i5Height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Landscape, DeviceClassification,
-    ::testing::Values(Classification{480, 320, true, false, 0, 0},
-                      Classification{960, 640, true, false, 0, 0},
-                      Classification{568, 320, false, true, 44, 0},
-                      Classification{2208, 1242, false, true, 44, 0},
-                      Classification{1334, 750, false, true, 44, 0},
-                      Classification{1136, 640, false, true, 44, 0},
-                      Classification{1280, 800, false, false, 0, 0},
-                      Classification{800, 600, false, false, 0, 0},
-                      Classification{1024, 768, false, false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Landscape, DeviceClassification,
+                         ::testing::Values(Classification{480, 320, true, false, 0, 0},
+                                           Classification{960, 640, true, false, 0, 0},
+                                           Classification{568, 320, false, true, 44, 0},
+                                           Classification{2208, 1242, false, true, 44, 0},
+                                           Classification{1334, 750, false, true, 44, 0},
+                                           Classification{1136, 640, false, true, 44, 0},
+                                           Classification{1280, 800, false, false, 0, 0},
+                                           Classification{800, 600, false, false, 0, 0},
+                                           Classification{1024, 768, false, false, 0, 0}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Portrait, DeviceClassification,
-    ::testing::Values(Classification{320, 480, true, false, 0, 0},
-                      Classification{640, 960, true, false, 0, 0},
-                      Classification{320, 568, false, true, 0, 44},
-                      Classification{1242, 2208, false, true, 0, 44},
-                      Classification{750, 1334, false, true, 0, 44},
-                      Classification{640, 1136, false, true, 0, 44},
-                      Classification{1536, 2048, false, false, 0, 0},
-                      Classification{600, 900, true, false, 0, 0},
-                      Classification{1000, 1000, true, false, 0, 0},
-                      Classification{768, 1024, false, false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Portrait, DeviceClassification,
+                         ::testing::Values(Classification{320, 480, true, false, 0, 0},
+                                           Classification{640, 960, true, false, 0, 0},
+                                           Classification{320, 568, false, true, 0, 44},
+                                           Classification{1242, 2208, false, true, 0, 44},
+                                           Classification{750, 1334, false, true, 0, 44},
+                                           Classification{640, 1136, false, true, 0, 44},
+                                           Classification{1536, 2048, false, false, 0, 0},
+                                           Classification{600, 900, true, false, 0, 0},
+                                           Classification{1000, 1000, true, false, 0, 0},
+                                           Classification{768, 1024, false, false, 0, 0}));
 
 TEST(LayoutFactors, FollowTheScreenSizeAtEveryUse) {
     struct Case {
         float w, h, fx, fy;
     };
-    const Case cases[] = {{1024, 768, 1, 1}, {768, 1024, 1, 1}, {2048, 1536, 2, 2},
+    const Case cases[] = {{1024, 768, 1, 1},
+                          {768, 1024, 1, 1},
+                          {2048, 1536, 2, 2},
                           {1000, 1000, 1000.0f / 1024, 1000.0f / 1024}};
     for (const Case& c : cases) {
         My_ScreenSize = engine::Size(c.w, c.h);
@@ -72,9 +74,14 @@ TEST(ViewScaleText, ParsesLikeADecimalIntegerAndClamps) {
         const char* text;
         int value;
     };
-    const Case cases[] = {{"89", 89},       {"-91", -91},          {"0", 0},
-                          {"99", 99},       {"abc", 0},            {"", 0},
-                          {"12abc", 12},    {"99999999999999999999", INT_MAX},
+    const Case cases[] = {{"89", 89},
+                          {"-91", -91},
+                          {"0", 0},
+                          {"99", 99},
+                          {"abc", 0},
+                          {"", 0},
+                          {"12abc", 12},
+                          {"99999999999999999999", INT_MAX},
                           {"-99999999999999999999", INT_MIN}};
     for (const Case& c : cases) EXPECT_EQ(parseViewScale(c.text), c.value) << c.text;
     EXPECT_EQ(parseViewScale(nullptr), 0);
@@ -120,6 +127,26 @@ TEST(ViewScale, AnimatesAPendingChangeInHalfASecond) {
     game.advance(0.25 + 1.0 / 60);
     EXPECT_FLOAT_EQ(layer->scaleY(), 0.9f);
     EXPECT_FLOAT_EQ(layer->scaleX(), 1.0f);
+}
+
+TEST(ViewScale, TheLevelMenuStartsAtTheStoredScaleTheTitleOnlyFollowsLaterChanges) {
+    GameHarness game;
+    requestViewScale("89");
+    game.runScene(LevelScreen::scene());
+    engine::Node* levelMenu = game.topLayer();
+    EXPECT_FLOAT_EQ(levelMenu->scaleY(), 0.9f);
+    EXPECT_EQ(levelMenu->anchorPoint(), engine::Vec2(0.5f, 1));
+    EXPECT_FALSE(IsScaleWithAnimation.load());
+
+    game.runScene(MainScreen::scene());
+    engine::Node* title = game.topLayer();
+    game.advance(1.0);
+    EXPECT_FLOAT_EQ(title->scaleY(), 1.0f);
+
+    requestViewScale("-91");
+    game.advance(0.5 + 1.0 / 60);
+    EXPECT_FLOAT_EQ(title->scaleY(), 0.9f);
+    EXPECT_EQ(title->anchorPoint(), engine::Vec2(0.5f, 0));
 }
 
 }  // namespace

@@ -102,11 +102,15 @@ TEST(SettingPanel, NextMovesToTheFollowingActivity) {
     EXPECT_STREQ(a.game.topLayer()->className(), "dressup_view");
 }
 
-engine::Menu* menuOf(engine::MenuItem* item) { return static_cast<engine::Menu*>(item->parent()); }
+engine::Menu* menuOf(engine::MenuItem* item) {
+    return static_cast<engine::Menu*>(item->parent());
+}
 
-std::string picture(engine::Sprite* image) { return image->texture()->name(); }
+std::string picture(engine::Sprite* image) {
+    return image->texture()->name();
+}
 
-TEST(SettingPanel, ClosingFoldsEachButtonHomeInTurnAndTurnsTouchesOffOnTheNextFrame) {
+TEST(SettingPanel, ClosingTurnsTouchesOffAtOnceAndFoldsEachButtonHomeInTurn) {
     Activity a(2);
     a.openPanel();
     engine::Menu* unfolding[] = {menuOf(a.panel->menuItem()), menuOf(a.panel->voiceItem()),
@@ -184,10 +188,9 @@ TEST(SettingPanel, SwitchesToggleTheirFlagVolumeAndPictures) {
 TEST(SettingPanel, HideAndShowOnlyChangeVisibility) {
     Activity a(2);
     a.panel->level_finish_action();
-    engine::MenuItemImage* items[] = {a.panel->shareItem(),    a.panel->voiceItem(),
-                                      a.panel->musicItem(),    a.panel->menuItem(),
-                                      a.panel->settingsItem(), a.panel->previousItem(),
-                                      a.panel->nextItem()};
+    engine::MenuItemImage* items[] = {
+        a.panel->shareItem(),    a.panel->voiceItem(),    a.panel->musicItem(), a.panel->menuItem(),
+        a.panel->settingsItem(), a.panel->previousItem(), a.panel->nextItem()};
     a.panel->SettingHide();
     for (engine::MenuItemImage* item : items) EXPECT_FALSE(item->isVisible());
     a.tapItem(a.panel->settingsItem());

@@ -43,7 +43,9 @@ Node* findNode(Node* root, const std::function<bool(Node*)>& match) {
 
 }  // namespace
 
-std::string GameHarness::resourceDir() { return MOONBLOOM_RESOURCE_DIR; }
+std::string GameHarness::resourceDir() {
+    return MOONBLOOM_RESOURCE_DIR;
+}
 
 GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) {
     restoreInitialGameState();
@@ -96,17 +98,27 @@ void GameHarness::advance(double seconds) {
     for (long i = 0; i < steps; ++i) tick();
 }
 
-void GameHarness::tick() { Director::instance().tick(float(kStep)); }
+void GameHarness::tick() {
+    Director::instance().tick(float(kStep));
+}
 
 void GameHarness::queue(int phase, Vec2 designPoint, int id) {
     Director::instance().queueTouch(TouchPhase(phase), id,
                                     Director::instance().convertToUI(designPoint));
 }
 
-void GameHarness::touchDown(Vec2 p, int id) { queue(int(TouchPhase::Began), p, id); }
-void GameHarness::touchMove(Vec2 p, int id) { queue(int(TouchPhase::Moved), p, id); }
-void GameHarness::touchUp(Vec2 p, int id) { queue(int(TouchPhase::Ended), p, id); }
-void GameHarness::touchCancel(Vec2 p, int id) { queue(int(TouchPhase::Cancelled), p, id); }
+void GameHarness::touchDown(Vec2 p, int id) {
+    queue(int(TouchPhase::Began), p, id);
+}
+void GameHarness::touchMove(Vec2 p, int id) {
+    queue(int(TouchPhase::Moved), p, id);
+}
+void GameHarness::touchUp(Vec2 p, int id) {
+    queue(int(TouchPhase::Ended), p, id);
+}
+void GameHarness::touchCancel(Vec2 p, int id) {
+    queue(int(TouchPhase::Cancelled), p, id);
+}
 
 void GameHarness::tap(Vec2 p) {
     touchDown(p);
@@ -138,7 +150,9 @@ void GameHarness::runScene(engine::Scene* next) {
     tick();
 }
 
-engine::Scene* GameHarness::scene() const { return Director::instance().runningScene(); }
+engine::Scene* GameHarness::scene() const {
+    return Director::instance().runningScene();
+}
 
 Node* GameHarness::topLayer() const {
     engine::Scene* running = scene();

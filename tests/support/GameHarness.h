@@ -19,8 +19,8 @@ struct HarnessOptions {
     engine::Size surface{1024, 768};  // the surface size handed to the renderer's init
     std::string language = "en";      // the device language code
     unsigned seed = 1;
-    std::string dataDir;              // writable directory; empty: a fresh temporary one
-    bool launch = true;               // false: services only, the test starts the game
+    std::string dataDir;  // writable directory; empty: a fresh temporary one
+    bool launch = true;   // false: services only, the test starts the game
 };
 
 class GameHarness {
@@ -30,25 +30,25 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    void launch();                                 // the renderer's init with the surface size
+    void launch();  // the renderer's init with the surface size
 
     // Time (fixed steps of 1/60 s)
     void advance(double seconds);
-    void tick();                                   // one frame
+    void tick();  // one frame
 
     // Input in design points, origin bottom-left (as the game's positions are written)
     void touchDown(engine::Vec2 p, int id = 0);
     void touchMove(engine::Vec2 p, int id = 0);
     void touchUp(engine::Vec2 p, int id = 0);
     void touchCancel(engine::Vec2 p, int id = 0);
-    void tap(engine::Vec2 p);                      // down, a tick, up, a tick
+    void tap(engine::Vec2 p);  // down, a tick, up, a tick
     void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
-    void back();                                   // the back key, then a tick
-    void runScene(engine::Scene* scene);           // replaces the running scene at once
+    void back();                          // the back key, then a tick
+    void runScene(engine::Scene* scene);  // replaces the running scene at once
 
     // Looking
     engine::Scene* scene() const;
-    engine::Node* topLayer() const;                // the running scene's first child
+    engine::Node* topLayer() const;  // the running scene's first child
     template <class T>
     T* layer() const {
         return dynamic_cast<T*>(topLayer());

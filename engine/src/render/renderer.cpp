@@ -132,7 +132,13 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
     bool nearest = true;
     if (texture) {
         const Rect& src = quad.source;
-        if (src.isEmpty()) return;
+        // Texel positions must fit the 32.32 fixed-point sampler.
+        constexpr float kMaxTexel = 1 << 24;
+        if (src.isEmpty() ||
+            !(std::fabs(src.minX()) < kMaxTexel && std::fabs(src.maxX()) < kMaxTexel &&
+              std::fabs(src.minY()) < kMaxTexel && std::fabs(src.maxY()) < kMaxTexel)) {
+            return;
+        }
         window.pixels = texture->pixels();
         window.stride = texture->width() * 4;
         window.minX = std::clamp(int(std::floor(src.minX())), 0, texture->width() - 1);
@@ -148,6 +154,10 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
         const double tOffset = quad.flipY ? src.minY() : src.maxY();
         map = {sU * uX, sU * uY, sU * u0 + sOffset, tV * vX, tV * vY, tV * v0 + tOffset};
         nearest = texture->isAliased();
+        // Millions of texels per pixel: a speck far below one pixel, nothing to sample.
+        for (double v : {map.sX, map.sY, map.tX, map.tY}) {
+            if (!(std::fabs(v) < kMaxTexel)) return;
+        }
     }
     const int64_t ds = toFixed(map.sX), dt = toFixed(map.tX);
     // Bilinear samples sit half a texel before the texel grid.
@@ -173,6 +183,7 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
         rowBegin = std::max(rowBegin, a);
         rowEnd = std::min(rowEnd, b);
     }
+    if (!(rowBegin < rowEnd)) return;
 
     uint8_t* targetPixels = target_.mutablePixels();
     // Rows go the way the texture's rows lie in memory (top first for an upright picture,

@@ -38,6 +38,7 @@ void blendNormal(const uint8_t* src, uint8_t* dst, int count, Color4B t) {
     const U16x8 tint = tintOfTwo(t);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
+        __builtin_prefetch(src + i * 4 + 1024);  // big sprites stream from memory: ask ahead
         if (allClear(src + i * 4)) continue;
         if (!kTinted && allOpaque(src + i * 4)) {
             std::memcpy(dst + i * 4, src + i * 4, 16);
