@@ -1,6 +1,8 @@
 #include "P2_MakeUp.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -352,7 +354,7 @@ void P2_MakeUp::addFeatures() {
         featureSprite[f.tool] = addSprite(f.onBlushLayer ? blushLayer : faceLayer,
                                           numbered(look.feature, *look.global), f.z, f.position);
     }
-    // Part of the layout, never shown.
+    // In the layout, never shown.
     addSprite(faceLayer, "Blusher_Mask_Side.png", 6, Vec2(277, 470))->setVisible(false);
 }
 
@@ -392,7 +394,7 @@ void P2_MakeUp::addPanel() {
                                  designPoint(kTabs[k].position.x, kTabs[k].position.y));
         tabSprite[k]->setScale(fm());
     }
-    // Part of the layout, never shown.
+    // In the layout, never shown.
     Sprite* spare = addSprite(panelLayer, kTabs[1].picture, 10,
                               designPoint(kTabs[1].position.x, kTabs[1].position.y));
     spare->setScale(fm());

@@ -21,17 +21,11 @@ namespace {
 
 constexpr Vec2 kPageAway(10000, 0);
 constexpr int kFirstPageTag = 1001;
-constexpr uint8_t kTowelUnusable = 150;
-constexpr uint8_t kTowelResting = 155;
 constexpr float kPageSlide = 0.3f;
-
-bool isPhone() { return isIphone || isIphone5; }
-
-Vec2 at(Vec2 design) { return designPoint(design.x, design.y); }
 
 Sprite* addSprite(Node* parent, const char* picture, Vec2 design, int z) {
     Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(at(design));
+    sprite->setPosition(designPoint(design.x, design.y));
     parent->addChild(sprite, z);
     return sprite;
 }
@@ -73,12 +67,30 @@ struct CyclePage {
     int brushTag, towelTag, showerTag;
 };
 const CyclePage kCyclePages[SpaView::kCycles] = {
-    {"spa_Cream_Botal_1.png", {144, 122}, {144, 122}, "spa_Use_brush_1.png", {240, 152},
-     SpaView::kBrush1, SpaView::kTowel1, SpaView::kShower1},
-    {"spa_Cream_Botal_2.png", {170, 168}, {170, 185}, "spa_Use_brush_2.png", {240, 122},
-     SpaView::kBrush2, SpaView::kTowel2, SpaView::kShower2},
-    {"spa_Cream_Botal_3.png", {144, 122}, {144, 122}, "spa_Use_brush_3.png", {240, 152},
-     SpaView::kBrush3, SpaView::kTowel3, SpaView::kShower3},
+    {"spa_Cream_Botal_1.png",
+     {144, 122},
+     {144, 122},
+     "spa_Use_brush_1.png",
+     {240, 152},
+     SpaView::kBrush1,
+     SpaView::kTowel1,
+     SpaView::kShower1},
+    {"spa_Cream_Botal_2.png",
+     {170, 168},
+     {170, 185},
+     "spa_Use_brush_2.png",
+     {240, 122},
+     SpaView::kBrush2,
+     SpaView::kTowel2,
+     SpaView::kShower2},
+    {"spa_Cream_Botal_3.png",
+     {144, 122},
+     {144, 122},
+     "spa_Use_brush_3.png",
+     {240, 152},
+     SpaView::kBrush3,
+     SpaView::kTowel3,
+     SpaView::kShower3},
 };
 constexpr Vec2 kTowelItemAt(488, 131), kShowerItemAt(859, 116);
 
@@ -89,10 +101,9 @@ const Placed kMasks[SpaView::kCycles] = {
     {{528, 389}, {523, 394}}, {{526, 390}, {521, 393}}, {{522, 389}, {523, 394}}};
 const int kMaskZ[SpaView::kCycles] = {15, 14, 14};
 const char* const kMaskPictures[SpaView::kCycles] = {"spa_Mask_1.png", "spa_Mask_2.png",
-                                                      "spa_Mask_3.png"};
-const char* const kDirtPictures[SpaView::kCycles] = {"spa_Dirty_Mask_1.png",
-                                                      "spa_Dirty_Mask_2.png",
-                                                      "spa_Dirty_Mask_3.png"};
+                                                     "spa_Mask_3.png"};
+const char* const kDirtPictures[SpaView::kCycles] = {"spa_Dirty_Mask_1.png", "spa_Dirty_Mask_2.png",
+                                                     "spa_Dirty_Mask_3.png"};
 const Vec2 kDirtAt[SpaView::kCycles] = {{540, 378}, {530, 388}, {530, 388}};
 
 const Vec2 kPimpleAt[SpaView::kPimples] = {{622, 502}, {422, 434}, {487, 373}, {575, 346},
@@ -115,11 +126,29 @@ const Hair kLeftBrow[SpaView::kHairsPerBrow] = {
 
 }  // namespace
 
+// ---- Design points and classes ---------------------------------------------------------------
+
+Vec2 SpaView::at(Vec2 design) {
+    return designPoint(design.x, design.y);
+}
+
+bool SpaView::isPhone() {
+    return isIphone || isIphone5;
+}
+
+bool SpaView::meets(const Node* a, const Node* b) {
+    return a->boundingBox().intersectsRect(b->boundingBox());
+}
+
 // ---- Life ------------------------------------------------------------------------------------
 
-Scene* SpaView::scene() { return sceneWith<SpaView>(); }
+Scene* SpaView::scene() {
+    return sceneWith<SpaView>();
+}
 
-SpaView* SpaView::create() { return createInitialized<SpaView>(); }
+SpaView* SpaView::create() {
+    return createInitialized<SpaView>();
+}
 
 bool SpaView::init() {
     if (!ActivityLayer::init()) return false;
@@ -159,11 +188,7 @@ bool SpaView::init() {
     buildMarkers();
     buildEyes();
     buildBrowHairs();
-    pimpleArrows = {};
-    for (int k = 0; k < kPimples; ++k)
-        pimpleArrows[k] = addArrow(this, kPimpleAt[k], 0.4f, 0.3f, 0.4f, true);
-    eyebrowArrows[kRight] = addArrow(this, {675, 457}, 0, 0.4f, 0.3f, false);
-    eyebrowArrows[kLeft] = addArrow(this, {560, 498}, 0, 0.4f, 0.3f, false);
+    buildRemoverArrows();
     buildCover();
     buildProbes();
     buildDragSprites();
@@ -262,7 +287,8 @@ void SpaView::buildPageTools() {
     // Page 5: brow and pimple removers, the two eye pads on their plate
     addToolMenu(4, {toolItem("spa_Eye_Bro_Hair_Remover_Panel.png", kEyebrowRemover, {225, 120})});
     addToolMenu(4, {toolItem("spa_Pimple_remover_Panel.png", kPimpleRemover, {532, 130})});
-    MenuItemImage* pad9 = toolItem("spa_Eye_Dark_Part_Remover_IN_Plate.png", kEyePadLeft, {813, 95});
+    MenuItemImage* pad9 =
+        toolItem("spa_Eye_Dark_Part_Remover_IN_Plate.png", kEyePadLeft, {813, 95});
     MenuItemImage* pad20 =
         toolItem("spa_Eye_Dark_Part_Remover_IN_Plate.png", kEyePadRight, {853, 115});
     pad9->setScale(fm() * 1.2f);
@@ -285,15 +311,15 @@ void SpaView::buildCharacter() {
 
 void SpaView::buildFaceOverlays() {
     eyeShadows[kLeft] = addSprite(this, "spa_eye_blakage_left.png", {513, 431}, 15);
-    eyeShadows[kRight] =
-        addSprite(this, "spa_eye_blakage_right.png", isPhone() ? Vec2(630, 383) : Vec2(636, 383), 15);
+    eyeShadows[kRight] = addSprite(this, "spa_eye_blakage_right.png",
+                                   isPhone() ? Vec2(630, 383) : Vec2(636, 383), 15);
     darkSpots[kLeft] = addSprite(this, "spa_Dot_remover_left.png", {496, 368}, 15);
     darkSpots[kRight] = addSprite(this, "spa_Dot_remover_right.png", {616, 346}, 15);
     for (int c = 0; c < kCycles; ++c)
         cycles[c].dirt = addSprite(character, kDirtPictures[c], kDirtAt[c], 15);
     for (int c = 0; c < kCycles; ++c) {
-        cycles[c].mask = addSprite(this, kMaskPictures[c], isPhone() ? kMasks[c].phoneAt : kMasks[c].at,
-                                   kMaskZ[c]);
+        cycles[c].mask = addSprite(this, kMaskPictures[c],
+                                   isPhone() ? kMasks[c].phoneAt : kMasks[c].at, kMaskZ[c]);
         cycles[c].mask->setOpacity(0);
     }
     faceArea = addSprite(this, "face_hidden.png", {531, 380}, 220);
@@ -347,10 +373,10 @@ void SpaView::buildEyes() {
     spareArrows[0] = addArrow(this, {691, 457}, 0.4f, 0.5f, 0.4f, false);
     spareArrows[1] = addArrow(this, {574, 498}, 0.4f, 0.5f, 0.4f, false);
 
-    closedEyes[kLeft] = addHidden(this, "spa_CLoseEye_left.png",
-                                  isPhone() ? Vec2(497, 448) : Vec2(501, 442), 101);
-    closedEyes[kRight] = addHidden(this, "spa_CLoseEye_right.png",
-                                   isPhone() ? Vec2(631, 400) : Vec2(639, 395), 101);
+    closedEyes[kLeft] =
+        addHidden(this, "spa_CLoseEye_left.png", isPhone() ? Vec2(497, 448) : Vec2(501, 442), 101);
+    closedEyes[kRight] =
+        addHidden(this, "spa_CLoseEye_right.png", isPhone() ? Vec2(631, 400) : Vec2(639, 395), 101);
     for (Sprite* lid : closedEyes) lid->runAction(blink(true));
     eyelashes->runAction(blink(false));
 
@@ -371,6 +397,13 @@ void SpaView::buildBrowHairs() {
     for (int n = 0; n < kHairsPerBrow; ++n)
         browHairs[kHairsPerBrow + n] = hair(n, kRightBrow[n], false);
     for (int n = 0; n < kHairsPerBrow; ++n) browHairs[n] = hair(n, kLeftBrow[n], true);
+}
+
+void SpaView::buildRemoverArrows() {
+    for (int k = 0; k < kPimples; ++k)
+        pimpleArrows[k] = addArrow(this, kPimpleAt[k], 0.4f, 0.3f, 0.4f, true);
+    eyebrowArrows[kRight] = addArrow(this, {675, 457}, 0, 0.4f, 0.3f, false);
+    eyebrowArrows[kLeft] = addArrow(this, {560, 498}, 0, 0.4f, 0.3f, false);
 }
 
 void SpaView::buildParticles() {
@@ -398,9 +431,13 @@ void SpaView::buildParticles() {
 
 // ---- The settings panel ----------------------------------------------------------------------
 
-void SpaView::settingVisible() { spaSetting->SettingShow(); }
+void SpaView::settingVisible() {
+    spaSetting->SettingShow();
+}
 
-void SpaView::settingNonVisible() { spaSetting->SettingHide(); }
+void SpaView::settingNonVisible() {
+    spaSetting->SettingHide();
+}
 
 // ---- Picking a tool and turning pages --------------------------------------------------------
 
@@ -412,9 +449,13 @@ void SpaView::Button_Action(MenuItem* item) {
     engine::log(kLogTag, "--------Tool Tag: %d", heldTool);
 }
 
-void SpaView::Next_Menu(MenuItem*) { turnPage(true); }
+void SpaView::Next_Menu(MenuItem*) {
+    turnPage(true);
+}
 
-void SpaView::Prev_Menu(MenuItem*) { turnPage(false); }
+void SpaView::Prev_Menu(MenuItem*) {
+    turnPage(false);
+}
 
 void SpaView::turnPage(bool forward) {
     MenuItemImage* pressed = forward ? nextPageItem : prevPageItem;
@@ -422,8 +463,8 @@ void SpaView::turnPage(bool forward) {
     if (heldTool != kNoTool) return;  // a page never turns under a tool in hand
     if (pressed->opacity() != 255 || pressed->numberOfRunningActions() > 0) return;
 
-    pressed->runAction(Sequence::create({ScaleTo::create(0.2f, 0.7f, 1), ScaleTo::create(0.3f, 1),
-                                         MoveBy::create(0, Vec2(0, 0))}));
+    pressed->runAction(Sequence::create(
+        {ScaleTo::create(0.2f, 0.7f, 1), ScaleTo::create(0.3f, 1), MoveBy::create(0, Vec2(0, 0))}));
     other->setOpacity(255);
     resetTools();
     unschedule("manageEyeBlackage");
@@ -543,24 +584,37 @@ void SpaView::drawTexture() {
 // ---- Timers of the entry, the back key -------------------------------------------------------
 
 void SpaView::requestOnce(const char* key, void (SpaView::*timer)(), float delay) {
-    scheduleOnce(key, [this, timer](float) { (this->*timer)(); }, delay);
+    scheduleOnce(
+        key, [this, timer](float) { (this->*timer)(); }, delay);
 }
 
 void SpaView::requestEveryFrame(const char* key, void (SpaView::*timer)()) {
     schedule(key, [this, timer](float) { (this->*timer)(); });
 }
 
-void SpaView::mainsound() { Audio::instance().playEffect("TIME TO TAKE A SPA TREATMENT.mp3"); }
+void SpaView::mainsound() {
+    Audio::instance().playEffect("TIME TO TAKE A SPA TREATMENT.mp3");
+}
 
-void SpaView::entrySound() { setKeypadEnabled(true); }
+void SpaView::entrySound() {
+    setKeypadEnabled(true);
+}
 
-void SpaView::layerTouchOn() { setTouchEnabled(true); }
+void SpaView::layerTouchOn() {
+    setTouchEnabled(true);
+}
 
-void SpaView::layerTouchOff() { setTouchEnabled(false); }
+void SpaView::layerTouchOff() {
+    setTouchEnabled(false);
+}
 
-void SpaView::ScaleMyView() { ::ScaleMyView(this); }
+void SpaView::ScaleMyView() {
+    ::ScaleMyView(this);
+}
 
-void SpaView::ScaleMyView_Init() { ::ScaleMyView_Init(this); }
+void SpaView::ScaleMyView_Init() {
+    ::ScaleMyView_Init(this);
+}
 
 void SpaView::keyBackClicked() {
     Audio::instance().stopAllEffects();

@@ -15,18 +15,18 @@
 
 class SpaView : public ActivityLayer {
 public:
-    // Tool tags, as the panel items carry them
+    // Tool tags, as the panel items carry them, page by page
+    // clang-format off
     enum Tool : int {
         kNoTool = 0,
-        kBrush1 = 1, kTowel1 = 2, kShower1 = 3,      // page 1
-        kBrush2 = 4, kTowel2 = 5, kShower2 = 6,      // page 2
-        kEyebrowRemover = 7, kPimpleRemover = 8,     // page 5
-        kEyePadLeft = 9, kEyePadRight = 20,          // page 5
-        kBrush3 = 10, kTowel3 = 11, kShower3 = 12,   // page 3
-        kCucumber13 = 13, kCucumber18 = 18,          // page 4
-        kTowel4 = 14, kShower4 = 15,                 // page 4
-        kSteamer = 16, kTowel6 = 17, kDotRemover = 19,  // page 6
+        kBrush1 = 1, kTowel1 = 2, kShower1 = 3,
+        kBrush2 = 4, kTowel2 = 5, kShower2 = 6,
+        kBrush3 = 10, kTowel3 = 11, kShower3 = 12,
+        kCucumber13 = 13, kCucumber18 = 18, kTowel4 = 14, kShower4 = 15,
+        kEyebrowRemover = 7, kPimpleRemover = 8, kEyePadLeft = 9, kEyePadRight = 20,
+        kDotRemover = 19, kSteamer = 16, kTowel6 = 17,
     };
+    // clang-format on
     static constexpr int kToolTags = 21;
     static constexpr int kPages = 6;
     static constexpr int kCycles = 3;
@@ -37,6 +37,11 @@ public:
     static constexpr int kMaskCompleteAt = 85;  // covered checkpoints
     static constexpr int kDirtFadesFrom = 95;
     enum Side { kLeft = 0, kRight = 1 };
+    enum Marker { kMarkerA, kMarkerB, kMarkerC, kMarkerD };  // C and D: the eyes' burst places
+    // Towel menu opacities: a towel works only above 250
+    static constexpr uint8_t kTowelUsable = 255, kTowelResting = 155, kTowelUnusable = 150;
+    static constexpr engine::Vec2 kParkedFar{2000000, 2000000};  // off screen
+    static constexpr engine::Vec2 kShowerHome{153, 212};
     struct CycleTags {
         int brush, towel, shower;
     };
@@ -117,7 +122,7 @@ public:
     void displaySteamDrops();
 
     // Completion
-    void audioSound();  // the compliment voiceLine names
+    void audioSound();                              // the compliment voiceLine names
     void tool_finish_prtcl(int ownTool = kNoTool);  // burst; lets go of ownTool only, if given
     void checkLevelEnd();
 
@@ -145,14 +150,14 @@ public:
     engine::Vec2 lastStrokePoint, strokePoint;
     Completion done;
     std::array<WashCycle, kCycles> cycles{};
-    bool washVoice1 = false;        // cycle 1 brushed, its wash voice not yet given
+    bool washVoice1 = false;           // cycle 1 brushed, its wash voice not yet given
     bool dirtWashFrameVoice1 = false;  // guard of the cycle-1 per-frame dirt wash voice
-    bool shower4Armed = false;      // the touch began on the page-4 shower
+    bool shower4Armed = false;         // the touch began on the page-4 shower
     std::array<bool, 2> sliceBurstGiven{}, sliceLifted{};
     std::array<bool, 2> padPlaced{}, padFinished{};
     std::array<bool, 2> browStarted{};
     bool eyebrowGuard = false;
-    int toolTouch = -1;           // the finger holding the tool
+    int toolTouch = -1;            // the finger holding the tool
     bool pickedThisTouch = false;  // a tool was taken by the touch now beginning
 
     // Nodes (owned by the tree)
@@ -207,6 +212,11 @@ private:
     enum class Release { TouchEnded, OffScreen };
     enum class DropStyle { Plain, Faded };  // faded: the drops fade out and in instead of hiding
 
+    // Design points and classes
+    static engine::Vec2 at(engine::Vec2 design);  // converted by the layout factors
+    static bool isPhone();                        // small-screen or wide-screen class
+    static bool meets(const engine::Node* a, const engine::Node* b);  // boxes intersect
+
     // Building, in the order of creation
     void buildBackground();
     void buildPages();
@@ -221,9 +231,10 @@ private:
     void buildMarkers();
     void buildEyes();  // whites, balls, pimples, lashes, lids and the arrows between them
     void buildBrowHairs();
-    void buildCover();  // the eraser and the cover texture
-    void buildProbes();  // and the eye targets
-    void buildDragSprites();  // and the placed pads and slices
+    void buildRemoverArrows();  // over the pimples and the brows
+    void buildCover();          // the eraser and the cover texture
+    void buildProbes();         // and the eye targets
+    void buildDragSprites();    // and the placed pads and slices
     void buildParticles();
 
     // Pages
@@ -236,13 +247,13 @@ private:
     bool moveAllowed(int tag) const;
     void moveHeldTool();
     engine::Node* onPanel(int tag) const;  // what leaves the panel while the tool is in hand
-    bool pickUpOnFirstMove(int tag);        // true on the first move
+    void pickUpOnFirstMove(int tag);
     engine::Vec2 offsetBy(engine::Vec2 designOffset) const;  // touchPoint + converted offset
     engine::Vec2 dragOffset(int tag) const;
     void followFinger(int tag);
-    bool startLoopSound(const char* file, unsigned& id);  // at most every 0.5 s
+    void startLoopSound(const char* file, unsigned& id);  // at most every 0.5 s
     bool sliceOnEye() const;
-    void eyesBySlices();  // closed while a slice lies on an eye
+    void eyesBySlices();            // closed while a slice lies on an eye
     void releaseAtBottom(int tag);  // the finger left the screen
     void hideAndHome(int tag, Release how);
     void putBack(int tag, Release how);

@@ -35,8 +35,6 @@ const char* const kVoiceLines[] = {
 };
 constexpr int kFirstLine = 3, kLastLine = 19;
 
-Audio& audio() { return Audio::instance(); }
-
 void addBurst(Node* parent, const char* plist, int z) {
     ParticleSystem* burst = ParticleSystem::create(plist);
     burst->setScale(fm());
@@ -59,9 +57,9 @@ void SpaView::speakSoon(int line) {
 }
 
 void SpaView::audioSound() {
-    audio().stopEffect(voiceEffect);
+    Audio::instance().stopEffect(voiceEffect);
     if (voiceLine >= kFirstLine && voiceLine <= kLastLine) {
-        voiceEffect = audio().playEffect(kVoiceLines[voiceLine]);
+        voiceEffect = Audio::instance().playEffect(kVoiceLines[voiceLine]);
         voiceLine = 0;
     } else if (voiceLine == 1 || voiceLine == 2) {
         voiceLine = 0;
@@ -72,7 +70,7 @@ void SpaView::tool_finish_prtcl(int ownTool) {
     eyeOpen();
     if (ownTool == kNoTool || heldTool == ownTool) heldTool = kNoTool;
     unscheduleShowerChecks();
-    audio().playEffect("particle 2.mp3");
+    Audio::instance().playEffect("particle 2.mp3");
     addBurst(this, "ToolCompleteParticle.plist", 1000);
 }
 
@@ -81,10 +79,10 @@ void SpaView::checkLevelEnd() {
     done.mask[0] = false;  // the end sequence runs once
     spaSetting->level_finish_action();
     eyeOpen();
-    audio().stopAllEffects();
-    audio().stopEffect(voiceEffect);
+    Audio::instance().stopAllEffects();
+    Audio::instance().stopEffect(voiceEffect);
     voiceLine = 16;  // a compliment already scheduled by the last tool says this one instead
-    audio().playEffect("particle 2.mp3");
+    Audio::instance().playEffect("particle 2.mp3");
     addBurst(this, "PhaseCompleteParticle.plist", 100);
     done.levelOpen = false;
 }

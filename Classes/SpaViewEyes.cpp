@@ -10,26 +10,13 @@
 
 using namespace engine;
 
-namespace {
-
-constexpr Vec2 kSprayParked(2000000, 2000000);
-constexpr Vec2 kShowerHome(153, 212);
-constexpr uint8_t kTowelUsable = 255, kTowelResting = 155;
-enum Marker { kMarkerA, kMarkerB, kMarkerC, kMarkerD };
-
-Vec2 at(Vec2 design) { return designPoint(design.x, design.y); }
-
-Audio& audio() { return Audio::instance(); }
-
-bool meets(const Node* a, const Node* b) { return a->boundingBox().intersectsRect(b->boundingBox()); }
-
-}  // namespace
+namespace {}  // namespace
 
 void SpaView::sideBurst(Sprite* marker) {
     toolBurst->setPosition(marker->position());
     toolBurst->stopSystem();
     toolBurst->resetSystem();
-    audio().playEffect("particle 2.mp3");
+    Audio::instance().playEffect("particle 2.mp3");
 }
 
 // ---- Cucumber slices -------------------------------------------------------------------------
@@ -45,7 +32,7 @@ void SpaView::cucumberStep(int tag) {
         drag->setVisible(true);
         cucumber.item->setVisible(false);
         tools[kTowel4].menu->setOpacity(kTowelResting);
-        audio().playEffect("tap button.mp3");
+        Audio::instance().playEffect("tap button.mp3");
     }
     if (touchPoint.y < 0) return releaseAtBottom(tag);
     followFinger(tag);
@@ -60,7 +47,7 @@ void SpaView::cucumberStep(int tag) {
 
 void SpaView::placeSlice(int tag, Side side) {
     ++slicesPlaced;
-    audio().playEffect("Cucumber put.mp3");
+    Audio::instance().playEffect("Cucumber put.mp3");
     eyeClose();
     placedSlices[side]->setVisible(true);
     hideAndHome(tag, Release::TouchEnded);
@@ -73,9 +60,9 @@ void SpaView::placeSlice(int tag, Side side) {
         if (side == kLeft)
             speakSoon(13 + int(Random::next32() & 1));
         else
-            audio().playEffect("VERY GOOD .mp3");
+            Audio::instance().playEffect("VERY GOOD .mp3");
     }
-    if (tag == kCucumber18 && slicesPlaced == 1) audio().playEffect("APPLY A MASK .mp3");
+    if (tag == kCucumber18 && slicesPlaced == 1) Audio::instance().playEffect("APPLY A MASK .mp3");
     if (tag == kCucumber18 && slicesPlaced == 2) done.cucumbers = true;
     heldTool = kNoTool;
 }
@@ -89,7 +76,7 @@ void SpaView::page4ShowerStep() {
         pickUpOnFirstMove(kShower4);
     }
     if (toolSoundLock == 0) {
-        audio().stopEffect(showerSound);
+        Audio::instance().stopEffect(showerSound);
         startLoopSound("shower.mp3", showerSound);
     }
     if (touchPoint.y < 700 && touchPoint.x > 0) {
@@ -122,8 +109,8 @@ void SpaView::liftSlice(Side side) {
         sliceLifted[side] = true;
         const float shiftX = float(I5_Height / 8), shiftY = float(I5_Height) / 2.3f;
         const Vec2 away = side == kLeft ? Vec2(500, -20) : Vec2(650, -20);
-        const Vec2 rest = side == kLeft ? Vec2(506 - shiftX, 446 - shiftY)
-                                        : Vec2(646 + shiftX, 397 - shiftY);
+        const Vec2 rest =
+            side == kLeft ? Vec2(506 - shiftX, 446 - shiftY) : Vec2(646 + shiftX, 397 - shiftY);
         slice->runAction(Sequence::create({DelayTime::create(1), MoveTo::create(0.5f, at(away)),
                                            Hide::create(), MoveTo::create(0.000001f, at(rest))}));
     }
@@ -135,8 +122,8 @@ void SpaView::showCucumberOnPannel() {
     cucumberMenu->setEnabled(true);
     tools[kTowel4].menu->setEnabled(true);
     toolSoundLock = 0;
-    audio().stopEffect(showerSound);
-    audio().stopAllEffects();
+    Audio::instance().stopEffect(showerSound);
+    Audio::instance().stopAllEffects();
     eyeOpen();
     shower4Armed = false;
     tools[kTowel4].menu->setOpacity(kTowelUsable);
@@ -152,14 +139,14 @@ void SpaView::showCucumberOnPannel() {
         done.shower4 = true;
     }
 
-    showerSpray->setPosition(at(kSprayParked));
+    showerSpray->setPosition(at(kParkedFar));
     tools[kShower4].menu->setVisible(true);
     tools[kShower4].drag->setVisible(false);
     tools[kShower4].drag->setPosition(at(kShowerHome));
     settingVisible();
 
     for (int tag : {kCucumber13, kCucumber18}) tools[tag].item->setVisible(true);
-    audio().playEffect("Cucumber pick out.mp3");
+    Audio::instance().playEffect("Cucumber pick out.mp3");
     sliceLifted = {false, false};
 }
 
@@ -174,7 +161,7 @@ void SpaView::eyePadStep(int tag) {
         reorderChild(drag, 4000);
         drag->setVisible(true);
         pad.item->setVisible(false);
-        audio().playEffect("tap button.mp3");
+        Audio::instance().playEffect("tap button.mp3");
         requestEveryFrame("manageEyeBlackage", &SpaView::manageEyeBlackage);
     }
     if (touchPoint.y < 0) return releaseAtBottom(tag);
@@ -195,7 +182,7 @@ void SpaView::eyePadStep(int tag) {
 void SpaView::placePad(int tag, Side side) {
     ++padsPlaced;
     heldTool = kNoTool;
-    audio().playEffect("Cucumber put.mp3");
+    Audio::instance().playEffect("Cucumber put.mp3");
     eyeClose();
     eyePadArrows[side]->setVisible(false);
     placedPads[side]->setVisible(true);
@@ -212,7 +199,7 @@ void SpaView::placePad(int tag, Side side) {
         if (side == kLeft)
             speakSoon(13);
         else
-            audio().playEffect("VERY GOOD .mp3");
+            Audio::instance().playEffect("VERY GOOD .mp3");
     }
     requestOnce("checkEyeBlackageComplete", &SpaView::checkEyeBlackageComplete, 4);
 }
@@ -232,9 +219,9 @@ void SpaView::checkEyeBlackageComplete() {
     const Vec2 rest[2] = {at({503, 413}), at({629, 369})};
     for (Side side : {kLeft, kRight}) {
         Sprite* placed = placedPads[side];
-        placed->runAction(Sequence::create(
-            {MoveTo::create(0.2f, Vec2(placed->position().x, fy() * -100)), Hide::create(),
-             MoveTo::create(0.2f, rest[side])}));
+        placed->runAction(
+            Sequence::create({MoveTo::create(0.2f, Vec2(placed->position().x, fy() * -100)),
+                              Hide::create(), MoveTo::create(0.2f, rest[side])}));
     }
     tools[kEyePadLeft].drag->setVisible(false);
     for (int tag : {kEyePadLeft, kEyePadRight})

@@ -14,16 +14,7 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kParked(2000000, 2000000);
 constexpr Vec2 kPimpleProbeParked(2077000, 2077000);
-constexpr uint8_t kTowelUsable = 255, kTowelResting = 155;
-enum Marker { kMarkerA, kMarkerB, kMarkerC, kMarkerD };
-
-Vec2 at(Vec2 design) { return designPoint(design.x, design.y); }
-
-Audio& audio() { return Audio::instance(); }
-
-bool meets(const Node* a, const Node* b) { return a->boundingBox().intersectsRect(b->boundingBox()); }
 
 void newBurst(Node* parent, Vec2 position, int z) {
     ParticleSystem* burst = ParticleSystem::create("ToolCompleteParticle.plist");
@@ -84,20 +75,20 @@ void SpaView::eyebrowStep() {
 
 void SpaView::cutHair(int hair, Side side) {
     Sprite* sprite = browHairs[hair];
-    audio().playEffect("eyebrow cutter.mp3");
+    Audio::instance().playEffect("eyebrow cutter.mp3");
     tools[kEyebrowRemover].drag->setTexture(
         TextureCache::instance().addImage("spa_Eye_Bro_Hair_Remover_Use1.png"));
     const Vec2 p = sprite->position();
-    sprite->runAction(Sequence::create({JumpTo::create(0.3f, p, fy() * 50, 1),
-                                        MoveTo::create(0.5f, Vec2(p.x, p.y - 500)),
-                                        Hide::create()}));
+    sprite->runAction(
+        Sequence::create({JumpTo::create(0.3f, p, fy() * 50, 1),
+                          MoveTo::create(0.5f, Vec2(p.x, p.y - 500)), Hide::create()}));
     hairCut[hair] = true;
     if (!std::all_of(hairCut.begin(), hairCut.end(), [](bool cut) { return cut; })) return;
     if (side == kRight) {
         settingVisible();
         eyeOpen();
     }
-    audio().playEffect("particle 2.mp3");
+    Audio::instance().playEffect("particle 2.mp3");
     newBurst(this, markers[side == kLeft ? kMarkerC : kMarkerD]->position(), 400);
 }
 
@@ -119,14 +110,14 @@ void SpaView::pimpleStep() {
         if (pimple->isVisible()) pimpleArrows[k]->setVisible(true);
         if (!meets(pimpleProbe, pimple)) continue;
         ++pimplesRemoved;
-        audio().playEffect("pimple remove.mp3");
+        Audio::instance().playEffect("pimple remove.mp3");
         pimplePop->setPosition(pimple->position());
         pimplePop->stopSystem();
         pimplePop->resetSystem();
         drag->runAction(
             Sequence::create({ScaleTo::create(0.1f, fm() * 0.8f), ScaleTo::create(0.1f, fm())}));
         pimpleArrows[k]->setVisible(false);
-        pimple->setPosition(at(kParked));
+        pimple->setPosition(at(kParkedFar));
         pimple->setVisible(false);
         reset();
         if (pimplesRemoved == kPimples) {
@@ -164,7 +155,7 @@ void SpaView::steamerStep() {
 }
 
 void SpaView::displaySteamDrops() {
-    audio().stopAllEffects();
+    Audio::instance().stopAllEffects();
     settingVisible();
     eyeOpen();
     if (!done.steam) {
@@ -178,7 +169,7 @@ void SpaView::displaySteamDrops() {
     tools[kSteamer].drag->setPosition(at({249, 502}));
     steam->setPosition(at({20000, 20000}));
     toolSoundLock = 0;
-    audio().stopEffect(machineSound);
+    Audio::instance().stopEffect(machineSound);
     if (heldTool == kSteamer) heldTool = kNoTool;  // a timed step lets go of its own tool only
     if (!dropsShown) displayDrops();
 }

@@ -11,16 +11,7 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kSprayParked(2000000, 2000000);
-constexpr Vec2 kShowerHome(153, 212);
 constexpr Vec2 kTowelHome(108, 327);
-constexpr uint8_t kTowelUsable = 255, kTowelUnusable = 150;
-
-bool isPhone() { return isIphone || isIphone5; }
-
-Vec2 at(Vec2 design) { return designPoint(design.x, design.y); }
-
-Audio& audio() { return Audio::instance(); }
 
 bool isTowel(int tag) {
     return tag == SpaView::kTowel1 || tag == SpaView::kTowel2 || tag == SpaView::kTowel3 ||
@@ -84,7 +75,7 @@ Vec2 dragHome(int tag, bool offScreen) {
         case SpaView::kShower2:
         case SpaView::kShower3:
         case SpaView::kShower4:
-            return kShowerHome;
+            return SpaView::kShowerHome;
         case SpaView::kPimpleRemover:
             return {105, 196};
         case SpaView::kEyebrowRemover:
@@ -137,10 +128,10 @@ void SpaView::buildDragSprites() {
     tools[kEyePadRight].drag = tools[kEyePadLeft].drag;
 
     const bool phone = isPhone();
-    placedPads[kLeft] = drag("spa_Eye_Dark_Part_Remover_Use_1.png",
-                             phone ? Vec2(503, 413) : Vec2(503, 411), 80);
-    placedPads[kRight] = drag("spa_Eye_Dark_Part_Remover_Use_2.png",
-                              phone ? Vec2(629, 369) : Vec2(635, 369), 80);
+    placedPads[kLeft] =
+        drag("spa_Eye_Dark_Part_Remover_Use_1.png", phone ? Vec2(503, 413) : Vec2(503, 411), 80);
+    placedPads[kRight] =
+        drag("spa_Eye_Dark_Part_Remover_Use_2.png", phone ? Vec2(629, 369) : Vec2(635, 369), 80);
 
     Sprite* cucumber = drag("spa_Cocumber_Use_left.png", kTowelHome, 150);
     cucumber->setScaleX(fm() * 0.9f);
@@ -178,7 +169,7 @@ void SpaView::touchesEnded(const TouchSet& touches) {
     const Touch* touch = touches.front();
     if (heldTool != kNoTool && touch->id != toolTouch) return;
     touchPoint = convertTouchToNodeSpace(*touch);
-    audio().stopEffect(showerSound);
+    Audio::instance().stopEffect(showerSound);
     engine::log(kLogTag, "x = %f y = %f", touchPoint.x, touchPoint.y);
     eyesBySlices();
     settingVisible();
@@ -187,7 +178,9 @@ void SpaView::touchesEnded(const TouchSet& touches) {
     toolTouch = -1;
 }
 
-void SpaView::touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
+void SpaView::touchesCancelled(const TouchSet& touches) {
+    touchesEnded(touches);
+}
 
 // ---- The move step ---------------------------------------------------------------------------
 
@@ -255,16 +248,17 @@ Node* SpaView::onPanel(int tag) const {
     }
 }
 
-bool SpaView::pickUpOnFirstMove(int tag) {
+void SpaView::pickUpOnFirstMove(int tag) {
     Sprite* drag = tools[tag].drag;
-    if (drag->isVisible()) return false;
+    if (drag->isVisible()) return;
     onPanel(tag)->setVisible(false);
     drag->setVisible(true);
-    audio().playEffect("tap button.mp3");
-    return true;
+    Audio::instance().playEffect("tap button.mp3");
 }
 
-Vec2 SpaView::offsetBy(Vec2 design) const { return touchPoint + at(design); }
+Vec2 SpaView::offsetBy(Vec2 design) const {
+    return touchPoint + at(design);
+}
 
 Vec2 SpaView::dragOffset(int tag) const {
     const bool phone = isPhone();
@@ -296,21 +290,26 @@ Vec2 SpaView::dragOffset(int tag) const {
     }
 }
 
-void SpaView::followFinger(int tag) { tools[tag].drag->setPosition(offsetBy(dragOffset(tag))); }
+void SpaView::followFinger(int tag) {
+    tools[tag].drag->setPosition(offsetBy(dragOffset(tag)));
+}
 
 // ---- Sounds ----------------------------------------------------------------------------------
 
-bool SpaView::startLoopSound(const char* file, unsigned& id) {
-    if (toolSoundLock != 0) return false;
+void SpaView::startLoopSound(const char* file, unsigned& id) {
+    if (toolSoundLock != 0) return;
     toolSoundLock = 1;
-    id = audio().playEffect(file);
+    id = Audio::instance().playEffect(file);
     requestOnce("soundReset", &SpaView::soundReset, 0.5f);
-    return true;
 }
 
-void SpaView::soundReset() { toolSoundLock = 0; }
+void SpaView::soundReset() {
+    toolSoundLock = 0;
+}
 
-void SpaView::stopSound() { audio().stopEffect(showerSound); }
+void SpaView::stopSound() {
+    Audio::instance().stopEffect(showerSound);
+}
 
 bool SpaView::sliceOnEye() const {
     return placedSlices[kLeft]->isVisible() || placedSlices[kRight]->isVisible();
@@ -341,8 +340,8 @@ void SpaView::putBack(int tag, Release how) {
     const bool offScreen = how == Release::OffScreen;
     if (isTowel(tag)) {
         toolSoundLock = 0;
-        audio().stopEffect(towelSound);
-        audio().stopAllEffects();
+        Audio::instance().stopEffect(towelSound);
+        Audio::instance().stopAllEffects();
         if (tag == kTowel4)
             eyesBySlices();
         else
@@ -360,7 +359,7 @@ void SpaView::putBack(int tag, Release how) {
             eyeOpen();
             tools[tag].item->setVisible(true);
             hideAndHome(tag, how);
-            audio().stopEffect(maskSound);
+            Audio::instance().stopEffect(maskSound);
             if (offScreen && tag == kBrush1) engine::log(kLogTag, "Back to pos mask1");
             return;
         case kShower1:
@@ -416,7 +415,7 @@ void SpaView::putBackShower(int cycle, Release how) {
     }
     eyeOpen();
     toolSoundLock = 0;
-    audio().stopEffect(showerSound);
+    Audio::instance().stopEffect(showerSound);
     unscheduleShowerCheck(cycle);  // at the bottom edge too, or it would go on washing
     tools[tag].menu->setVisible(true);
     if (how == Release::OffScreen) {
@@ -428,15 +427,15 @@ void SpaView::putBackShower(int cycle, Release how) {
     if (cycle == 0)
         requestOnce("stopSound", &SpaView::stopSound, 0.5f);
     else
-        audio().stopAllEffects();
+        Audio::instance().stopAllEffects();
     hideAndHome(tag, how);
-    showerSpray->setPosition(at(kSprayParked));
+    showerSpray->setPosition(at(kParkedFar));
 }
 
 void SpaView::putBackPage4Shower(Release how) {
     toolSoundLock = 0;
-    audio().stopEffect(showerSound);
-    audio().stopAllEffects();
+    Audio::instance().stopEffect(showerSound);
+    Audio::instance().stopAllEffects();
     eyesBySlices();
     if (how == Release::TouchEnded) {
         for (Sprite* drop : drops) {
@@ -446,7 +445,7 @@ void SpaView::putBackPage4Shower(Release how) {
         }
         shower4Armed = false;
     }
-    showerSpray->setPosition(at(kSprayParked));
+    showerSpray->setPosition(at(kParkedFar));
     tools[kShower4].menu->setVisible(true);
     hideAndHome(kShower4, how);
 }
@@ -458,13 +457,13 @@ void SpaView::putBackSteamer(Release how) {
         tools[kSteamer].menu->setVisible(true);
         towel6->setOpacity(kTowelUsable);
         hideAndHome(kSteamer, how);
-        steam->setPosition(at(kSprayParked));
+        steam->setPosition(at(kParkedFar));
         return;
     }
     resetTools();
     toolSoundLock = 0;
-    audio().stopEffect(machineSound);
-    audio().stopAllEffects();
+    Audio::instance().stopEffect(machineSound);
+    Audio::instance().stopAllEffects();
     tools[kSteamer].menu->setVisible(true);
     towel6->setOpacity(drops[kDrops - 1]->isVisible() ? kTowelUsable : kTowelUnusable);
     hideAndHome(kSteamer, how);
@@ -482,8 +481,8 @@ void SpaView::putBackDotRemover(Release how) {
         return;
     }
     toolSoundLock = 0;
-    audio().stopEffect(machineSound);
-    audio().stopAllEffects();
+    Audio::instance().stopEffect(machineSound);
+    Audio::instance().stopAllEffects();
     tools[kDotRemover].menu->setVisible(true);
     for (Sprite* arrow : darkSpotArrows) arrow->setVisible(false);
     towel6->setOpacity(drops[kDrops - 1]->isVisible() ? kTowelUsable : kTowelUnusable);

@@ -13,16 +13,7 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kSprayParked(2000000, 2000000);
-constexpr Vec2 kShowerHome(153, 212);
-constexpr uint8_t kTowelUsable = 255, kTowelUnusable = 150;
 constexpr Vec2 kDropShift(20, -100);
-
-Vec2 at(Vec2 design) { return designPoint(design.x, design.y); }
-
-Audio& audio() { return Audio::instance(); }
-
-bool isPhone() { return isIphone || isIphone5; }
 
 // A one-shot guard is spent only by the path that gives its credit.
 bool spend(bool& given, bool condition) {
@@ -45,12 +36,42 @@ struct CycleRules {
     void (SpaView::*checkStep)();
 };
 const CycleRules kCycle[SpaView::kCycles] = {
-    {"spa_Mask_1.png", "blue mask.mp3", 1.5f, 0, 3, 0.00001f, "Complete", {-55, 75}, {-85, 105},
-     {114, 169}, "checkShower", &SpaView::checkShower},
-    {"spa_Mask_2.png", "white mask.mp3", 2, 10, 6, 0.01f, "---------Mask two Complete-------",
-     {-45, -25}, {-45, 75}, {114, 169}, "checkShower2", &SpaView::checkShower2},
-    {"spa_Mask_3.png", "blue mask.mp3", 2, 100, 19, 0.00001f, "Complete", {-15, 60}, {-15, 100},
-     {89, 199}, "checkShower3", &SpaView::checkShower3},
+    {"spa_Mask_1.png",
+     "blue mask.mp3",
+     1.5f,
+     0,
+     3,
+     0.00001f,
+     "Complete",
+     {-55, 75},
+     {-85, 105},
+     {114, 169},
+     "checkShower",
+     &SpaView::checkShower},
+    {"spa_Mask_2.png",
+     "white mask.mp3",
+     2,
+     10,
+     6,
+     0.01f,
+     "---------Mask two Complete-------",
+     {-45, -25},
+     {-45, 75},
+     {114, 169},
+     "checkShower2",
+     &SpaView::checkShower2},
+    {"spa_Mask_3.png",
+     "blue mask.mp3",
+     2,
+     100,
+     19,
+     0.00001f,
+     "Complete",
+     {-15, 60},
+     {-15, 100},
+     {89, 199},
+     "checkShower3",
+     &SpaView::checkShower3},
 };
 
 const Vec2 kCheckpointAt[SpaView::kCheckpoints] = {
@@ -67,10 +88,10 @@ const Vec2 kCheckpointAt[SpaView::kCheckpoints] = {
     {589, 534}, {610, 549}, {635, 555}, {658, 557}, {627, 575}, {605, 582}, {580, 582}, {589, 563},
     {573, 550}, {561, 567}, {544, 580}, {522, 568}, {500, 558}, {524, 544}, {549, 555}, {559, 534}};
 
-const Vec2 kDropAt[SpaView::kDrops] = {
-    {434, 483}, {438, 596}, {415, 543}, {536, 609}, {606, 599}, {548, 535},
-    {500, 448}, {556, 464}, {400, 460}, {596, 542}, {481, 613}, {542, 392},
-    {465, 507}, {470, 450}, {468, 374}, {580, 449}, {501, 382}};
+const Vec2 kDropAt[SpaView::kDrops] = {{434, 483}, {438, 596}, {415, 543}, {536, 609}, {606, 599},
+                                       {548, 535}, {500, 448}, {556, 464}, {400, 460}, {596, 542},
+                                       {481, 613}, {542, 392}, {465, 507}, {470, 450}, {468, 374},
+                                       {580, 449}, {501, 382}};
 
 }  // namespace
 
@@ -113,7 +134,9 @@ void SpaView::buildCover() {
 
 // ---- Shared pieces ---------------------------------------------------------------------------
 
-Menu* SpaView::towelMenuOfCycle(int cycle) const { return tools[kCycleTags[cycle].towel].menu; }
+Menu* SpaView::towelMenuOfCycle(int cycle) const {
+    return tools[kCycleTags[cycle].towel].menu;
+}
 
 void SpaView::openCheckpoints(float scale) {
     for (Sprite* point : checkpoints) point->setScale(fm() * scale);
@@ -123,7 +146,9 @@ void SpaView::scheduleShowerCheck(int cycle) {
     requestEveryFrame(kCycle[cycle].check, kCycle[cycle].checkStep);
 }
 
-void SpaView::unscheduleShowerCheck(int cycle) { unschedule(kCycle[cycle].check); }
+void SpaView::unscheduleShowerCheck(int cycle) {
+    unschedule(kCycle[cycle].check);
+}
 
 void SpaView::unscheduleShowerChecks() {
     for (int c = 0; c < kCycles; ++c) unscheduleShowerCheck(c);
@@ -151,7 +176,7 @@ void SpaView::brushStep(int c) {
             cycle.mask->setOpacity(255);
         }
         cycle.mask->setTexture(TextureCache::instance().addImage(rules.maskPicture));
-        audio().playEffect("tap button.mp3");
+        Audio::instance().playEffect("tap button.mp3");
     }
     if (touchPoint.y < 0) return releaseAtBottom(tag);
     followFinger(tag);
@@ -227,7 +252,7 @@ void SpaView::showerStep(int c) {
         pickUpOnFirstMove(tag);
     }
     if (toolSoundLock == 0) {
-        audio().stopEffect(showerSound);
+        Audio::instance().stopEffect(showerSound);
         startLoopSound("shower.mp3", showerSound);
     }
     if (c == 1) scheduleShowerCheck(c);
@@ -257,11 +282,17 @@ void SpaView::showerStep(int c) {
     }
 }
 
-void SpaView::checkShower() { washCheck(0); }
+void SpaView::checkShower() {
+    washCheck(0);
+}
 
-void SpaView::checkShower2() { washCheck(1); }
+void SpaView::checkShower2() {
+    washCheck(1);
+}
 
-void SpaView::checkShower3() { washCheck(2); }
+void SpaView::checkShower3() {
+    washCheck(2);
+}
 
 void SpaView::washCheck(int c) {
     if (touchPoint.x < 300 || touchPoint.y < 300 || touchPoint.x > 1000) return;
@@ -293,9 +324,9 @@ void SpaView::dirtFade(int c, bool perFrame) {
 void SpaView::showerBackAfterWash(int c, float stopSoundDelay, bool homeAndLetGo) {
     PanelTool& shower = tools[kCycleTags[c].shower];
     toolSoundLock = 0;
-    audio().stopEffect(showerSound);
+    Audio::instance().stopEffect(showerSound);
     requestOnce("stopSound", &SpaView::stopSound, stopSoundDelay);
-    showerSpray->setPosition(at(kSprayParked));
+    showerSpray->setPosition(at(kParkedFar));
     shower.menu->setVisible(true);
     shower.drag->setVisible(false);
     if (homeAndLetGo) {
@@ -341,7 +372,7 @@ void SpaView::maskWashEnd(int c, bool perFrame) {
                 if (done.mask[1]) w.dirt->setOpacity(0);
                 reset();
                 stopSoundDelay = 0.5f;
-                audio().stopAllEffects();
+                Audio::instance().stopAllEffects();
             }
             break;
         default:  // the dirt overlay of cycle 3 stays
@@ -429,7 +460,7 @@ void SpaView::dirtWashEnd(int c, bool perFrame) {
             eyeOpen();
             engine::log(kLogTag, "---------Shower two Complete-------");
             unscheduleShowerCheck(1);
-            if (!perFrame) audio().stopAllEffects();
+            if (!perFrame) Audio::instance().stopAllEffects();
             break;
         default:
             w.dirt->setOpacity(0);
@@ -457,7 +488,9 @@ void SpaView::dirtWashEnd(int c, bool perFrame) {
 
 // ---- Drops -----------------------------------------------------------------------------------
 
-void SpaView::displayDrops() { showDrops(DropStyle::Plain, 0); }
+void SpaView::displayDrops() {
+    showDrops(DropStyle::Plain, 0);
+}
 
 void SpaView::showDrops(DropStyle style, float oddShowDelay) {
     if (dropsShown) return;
@@ -511,16 +544,15 @@ void SpaView::towelStep(int tag) {
     if (tag == kTowel3 || tag == kTowel4) cycles[2].brushed = false;
 
     const Rect dragBox = towel.drag->boundingBox();
-    const bool onFace =
-        tag == kTowel1 ? cycles[0].mask->boundingBox().intersectsRect(dragBox) &&
-                             faceArea->boundingBox().containsPoint(touchPoint)
-                       : faceArea->boundingBox().intersectsRect(dragBox);
+    const bool onFace = tag == kTowel1 ? cycles[0].mask->boundingBox().intersectsRect(dragBox) &&
+                                             faceArea->boundingBox().containsPoint(touchPoint)
+                                       : faceArea->boundingBox().intersectsRect(dragBox);
     if (onFace) {
         eyeClose();
         startLoopSound("towel.mp3", towelSound);
     } else {
         toolSoundLock = 0;
-        audio().stopEffect(towelSound);
+        Audio::instance().stopEffect(towelSound);
     }
 
     const Rect probe = towelProbe->boundingBox();
@@ -536,8 +568,8 @@ void SpaView::towelStep(int tag) {
     const bool creditFirst = tag == kTowel6;  // the last towel speaks before the panel returns
     if (!creditFirst) settingVisible();
     toolSoundLock = 0;
-    audio().stopEffect(towelSound);
-    audio().stopAllEffects();
+    Audio::instance().stopEffect(towelSound);
+    Audio::instance().stopAllEffects();
     if (!creditFirst) eyeOpen();
     towelCredit(tag);
     if (creditFirst) {

@@ -1,6 +1,7 @@
 // One frame of a spa scene drawn by our rasterizer and by pixman doing the same work.
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,17 +66,20 @@ const Scene& spaScene() {
         s.pictures.push_back(text);
         s.pictures.push_back(bench::spritePicture(40, 300, 250, 90, 160));  // 9 progress bar
 
-        s.draws.push_back({0, AffineTransform::identity()});
-        s.draws.push_back({1, AffineTransform::translation(312, 24)});
-        s.draws.push_back({2, AffineTransform::translation(362, 330)});
-        s.draws.push_back({3, AffineTransform::identity(), {255, 255, 255, 255}, {}, true});
-        s.draws.push_back({4, AffineTransform::translation(0, 34)});
+        const Color4B white{255, 255, 255, 255};
+        const BlendFunc normal = BlendFunc::normal();
+        s.draws.push_back({0, AffineTransform::identity(), white, normal, false});
+        s.draws.push_back({1, AffineTransform::translation(312, 24), white, normal, false});
+        s.draws.push_back({2, AffineTransform::translation(362, 330), white, normal, false});
+        s.draws.push_back({3, AffineTransform::identity(), white, normal, true});
+        s.draws.push_back({4, AffineTransform::translation(0, 34), white, normal, false});
         for (int i = 0; i < 12; ++i) {
             s.draws.push_back(
-                {5, place(100 + (i % 2) * 110.0f, 90 + (i / 2) * 110.0f, 0.8f, 0, 128, 128)});
+                {5, place(100 + (i % 2) * 110.0f, 90 + (i / 2) * 110.0f, 0.8f, 0, 128, 128), white,
+                 normal, false});
         }
-        s.draws.push_back({6, place(640, 420, 1, 20, 160, 160)});
-        s.draws.push_back({6, place(700, 300, 0.9f, -35, 160, 160)});
+        s.draws.push_back({6, place(640, 420, 1, 20, 160, 160), white, normal, false});
+        s.draws.push_back({6, place(700, 300, 0.9f, -35, 160, 160), white, normal, false});
         std::mt19937 rng(3);
         for (int i = 0; i < 60; ++i) {
             const float size = 10 + rng() % 30;
@@ -84,10 +88,12 @@ const Scene& spaScene() {
             s.draws.push_back({7,
                                place(float(300 + rng() % 420), float(200 + rng() % 400), size / 32,
                                      float(rng() % 360), 32, 32),
-                               tint, BlendFunc::additive()});
+                               tint, BlendFunc::additive(), false});
         }
-        s.draws.push_back({8, AffineTransform::translation(362, 700), {237, 44, 188, 255}});
-        s.draws.push_back({9, AffineTransform::translation(20, 200), {255, 255, 255, 200}});
+        s.draws.push_back(
+            {8, AffineTransform::translation(362, 700), {237, 44, 188, 255}, normal, false});
+        s.draws.push_back(
+            {9, AffineTransform::translation(20, 200), {255, 255, 255, 200}, normal, false});
         return s;
     }();
     return scene;
@@ -113,9 +119,18 @@ pixman_transform_t pixelToTexel(const Draw& d, const bench::Picture& p) {
 void BM_FrameOurs(benchmark::State& state) {
     const Scene& scene = spaScene();
     std::vector<engine::RefPtr<engine::Texture>> textures;
-    for (const bench::Picture& p : scene.pictures) {
+    for (size_t i = 0; i < scene.pictures.size(); ++i) {
+        const bench::Picture& p = scene.pictures[i];
         engine::Texture* t = engine::Texture::create(p.width, p.height);
-        std::memcpy(t->mutablePixels(), p.pixels.data(), p.pixels.size());
+        // The cover is a render target's texture: rows bottom-up, drawn flipped.
+        const bool bottomUp =
+            std::any_of(scene.draws.begin(), scene.draws.end(),
+                        [&](const Draw& d) { return d.flipY && size_t(d.texture) == i; });
+        const size_t rowBytes = size_t(p.width) * 4;
+        for (int y = 0; y < p.height; ++y) {
+            std::memcpy(t->mutablePixels() + rowBytes * y,
+                        p.pixels.data() + rowBytes * (bottomUp ? p.height - 1 - y : y), rowBytes);
+        }
         textures.emplace_back(t);
     }
     engine::RefPtr<engine::Texture> frame(engine::Texture::create(kWidth, kHeight));
@@ -144,16 +159,15 @@ struct PixmanImageDeleter {
 };
 using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
 
-// Premultiplied, as pixman composites; the cover is stored upright so pixman copies it
-// without a transform (its fastest path for what our flipped sprite does).
-PixmanImage toPixman(const bench::Picture& p, bool flipRows) {
+// Premultiplied, as pixman composites. The cover stays upright, so pixman copies it without a
+// transform (its fastest path for what our flipped sprite does).
+PixmanImage toPixman(const bench::Picture& p) {
     pixman_image_t* image =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, nullptr, 0);
     auto* bits = reinterpret_cast<uint32_t*>(pixman_image_get_data(image));
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const uint8_t* s =
-                &p.pixels[(size_t(flipRows ? p.height - 1 - y : y) * p.width + x) * 4];
+            const uint8_t* s = &p.pixels[(size_t(y) * p.width + x) * 4];
             const uint32_t a = s[3];
             auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
             bits[size_t(y) * p.width + x] = a << 24 | pm(s[0]) << 16 | pm(s[1]) << 8 | pm(s[2]);
@@ -164,11 +178,8 @@ PixmanImage toPixman(const bench::Picture& p, bool flipRows) {
 
 void BM_FramePixman(benchmark::State& state) {
     const Scene& scene = spaScene();
-    std::vector<PixmanImage> images, flipped;
-    for (const bench::Picture& p : scene.pictures) {
-        images.push_back(toPixman(p, false));
-        flipped.push_back(toPixman(p, true));
-    }
+    std::vector<PixmanImage> images;
+    for (const bench::Picture& p : scene.pictures) images.push_back(toPixman(p));
     PixmanImage frame(pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, nullptr, 0));
     const pixman_color_t black{0, 0, 0, 0xffff};
     for (auto _ : state) {
@@ -176,7 +187,7 @@ void BM_FramePixman(benchmark::State& state) {
         pixman_image_fill_boxes(PIXMAN_OP_SRC, frame.get(), &black, 1, &all);
         for (const Draw& d : scene.draws) {
             const bench::Picture& p = scene.pictures[size_t(d.texture)];
-            pixman_image_t* source = (d.flipY ? flipped : images)[size_t(d.texture)].get();
+            pixman_image_t* source = images[size_t(d.texture)].get();
             const AffineTransform& m = d.toTarget;
             const bool translationOnly = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
             double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;

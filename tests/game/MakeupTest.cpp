@@ -63,6 +63,21 @@ Image resourcePicture(const std::string& name) {
     return Image::loadPngFile(engine::Files::instance().fullPathForResource(name));
 }
 
+// The alphas of a sprite's picture around a point of the scene layer (radius in pixels).
+std::vector<int> alphasNear(const Sprite* sprite, const Image& picture, int x, int y, int radius) {
+    std::vector<int> alphas;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const Vec2 l =
+                sprite->convertToNodeSpace(Vec2(float(x + dx) + 0.5f, float(y + dy) + 0.5f));
+            const int px = int(std::floor(l.x)), row = picture.height - 1 - int(std::floor(l.y));
+            if (px < 0 || px >= picture.width || row < 0 || row >= picture.height) continue;
+            alphas.push_back(
+                picture.pixels[(size_t(row) * size_t(picture.width) + size_t(px)) * 4 + 3]);
+        }
+    return alphas;
+}
+
 // Where a node's box lies in the scene layer.
 Rect boxInLayer(const Node* node, const Node* layer) {
     const Rect box = node->boundingBox();
@@ -135,6 +150,17 @@ protected:
         lift();
         game.advance(1.1);
     }
+    // A cheek zone's box in the scene layer, whether its outline shows or not.
+    Rect cheekZone(int side) const {
+        Sprite* hint = m->sideHint[4][side];
+        const float scale = hint->scale();
+        hint->setScale(1);
+        const Rect zone = boxInLayer(hint, m);
+        hint->setScale(scale);
+        return zone;
+    }
+    // On the top edge of the left cheek zone, far from its mirror image.
+    Vec2 cheekTop() const { return Vec2(cheekZone(1).midX(), cheekZone(1).maxY() - 1); }
     size_t mark() { return game.audio().effectsPlayed().size(); }
     std::vector<std::string> playedSince(size_t from) {
         const auto all = game.audio().effectsPlayed();
@@ -153,9 +179,15 @@ protected:
 
 TEST_F(Makeup, StartsWithTheFaceTheSoundAndTheSlidingTabBar) {
     const size_t before = mark();
+    game.host().clear();
     game.runScene(P2_MakeUp::scene());
     m = game.layer<P2_MakeUp>();
     EXPECT_EQ(RunningView, 2);
+    std::vector<std::string> asked;
+    for (const engine::HostCall& c : game.host().calls())
+        asked.push_back(c.method.method + (c.args.empty() ? "" : " " + c.args[0]));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "sendScreen Moonbloom_P2_MakeUp"), asked.end());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "mainScreenFalse"), asked.end());
     EXPECT_EQ(playedSince(before), std::vector<std::string>{"TIME TO APPLY SOME MAKE UP.mp3"});
     EXPECT_EQ(p2_setting->parent(), m);
     EXPECT_EQ(P2_parti->parent(), m);
@@ -278,7 +310,8 @@ TEST_F(Makeup, TheBlushShapeIsOpaqueOverBothCheekZones) {
     const Image shape = resourcePicture("dummy_blush.png");
     ASSERT_FALSE(shape.isEmpty());
     for (int side = 1; side <= 2; ++side) {
-        const Rect zone = boxInLayer(m->sideHint[4][side], m);
+        const Rect zone = cheekZone(side);
+        ASSERT_GT(zone.size.width, 100);
         int holes = 0;
         for (int y = int(std::ceil(zone.minY())); y < int(zone.maxY()); ++y)
             for (int x = int(std::ceil(zone.minX())); x < int(zone.maxX()); ++x) {
@@ -471,14 +504,21 @@ TEST_F(Makeup, AfterTheResetTheFaceLooksUnchanged) {
     game.tick();
     const Image after = frame();
     // Only the soft rims of the eye holes may shift a little.
-    const Rect eyes[] = {boxInLayer(m->eyeWhite1, m), boxInLayer(m->eyeWhite2, m)};
+    const Image whites[] = {resourcePicture("White_Part_1.png"),
+                            resourcePicture("White_Part_2.png")};
+    const Sprite* eyes[] = {m->eyeWhite1, m->eyeWhite2};
+    auto onARim = [&](int x, int y) {
+        for (int e = 0; e < 2; ++e)
+            for (int a : alphasNear(eyes[e], whites[e], x, y, 2))
+                if (a > 0 && a < 255) return true;
+        return false;
+    };
     int rims = 0;
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x) {
             if (difference(pixel(before, x, y), pixel(after, x, y)) <= 3) continue;
             ++rims;
-            const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-            EXPECT_TRUE(eyes[0].containsPoint(p) || eyes[1].containsPoint(p)) << x << "," << y;
+            EXPECT_TRUE(onARim(x, y)) << x << "," << y;
         }
     EXPECT_LT(rims, 300);
 }
@@ -532,17 +572,8 @@ TEST_F(Makeup, AStrokeOverTheLeftEyeShowsTheColourOnlyAlongItAndOnTheShadow) {
 
     const Image shadow = resourcePicture("Eye_Shadow_Use_Character_Object_(7).png");
     auto shadowAlphaNear = [&](int x, int y) {
-        int best = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const Vec2 l = m->featureSprite[1]->convertToNodeSpace(
-                    Vec2(float(x + dx) + 0.5f, float(y + dy) + 0.5f));
-                const int px = int(l.x), row = shadow.height - 1 - int(l.y);
-                if (px < 0 || px >= shadow.width || row < 0 || row >= shadow.height) continue;
-                best =
-                    std::max<int>(best, shadow.pixels[(size_t(row) * shadow.width + px) * 4 + 3]);
-            }
-        return best;
+        const std::vector<int> a = alphasNear(m->featureSprite[1], shadow, x, y, 1);
+        return a.empty() ? 0 : *std::max_element(a.begin(), a.end());
     };
     int changed = 0;
     for (int y = 0; y < 768; ++y)
@@ -769,17 +800,6 @@ protected:
         game.advance(0.6);
     }
     Vec2 cheek() const { return game.worldCentre(m->sideHint[4][2]); }
-    // A cheek zone's box in the scene layer, whether its outline shows or not.
-    Rect cheekZone(int side) const {
-        Sprite* hint = m->sideHint[4][side];
-        const float scale = hint->scale();
-        hint->setScale(1);
-        const Rect zone = boxInLayer(hint, m);
-        hint->setScale(scale);
-        return zone;
-    }
-    // On the top edge of the left cheek zone, far from its mirror image.
-    Vec2 cheekTop() const { return Vec2(cheekZone(1).midX(), cheekZone(1).maxY() - 1); }
 };
 
 TEST_F(MakeupStickers, LeavingWritesTheStickersUprightAndTheClipShape) {
@@ -836,6 +856,22 @@ TEST_F(MakeupStickers, ASecondVisitShowsTheStickersAndKeepsTheFiles) {
     EXPECT_FALSE(savedExists(kStickerLayerFile));
     EXPECT_FALSE(savedExists(kStickerClipFile));
     EXPECT_TRUE(isMaskedCerated);
+}
+
+TEST_F(MakeupStickers, RestoredStickersStayInSightWhilePainting) {
+    const Vec2 c = cheek();
+    placeSticker(4, c);
+    leave();
+    enter();
+    hideMovingParts(m, true);
+    game.tick();
+    const Color4B shown = pixel(frame(), int(c.x), int(c.y));
+    hideMovingParts(m, false);
+    chooseColour(3, 2);
+    pickUp();
+    hideMovingParts(m, true);
+    game.tick();
+    EXPECT_LE(difference(pixel(frame(), int(c.x), int(c.y)), shown), 3);
 }
 
 TEST_F(MakeupStickers, OpeningTheStickerPageReplacesTheEarlierStickers) {
@@ -992,51 +1028,5 @@ TEST_F(Makeup, TheWholeLevelCarriesItsLookOn) {
     EXPECT_EQ(eyebrow, 6);
     EXPECT_EQ(glow, 8);
     EXPECT_EQ(lips, 3);
-}
-}  // namespace
-
-namespace {
-TEST_F(Makeup, ScratchScreenshots) {
-    const char* dir = "/tmp/";
-    auto shot = [&](const char* name) {
-        engine::Director::instance().captureFrame().savePngFile(std::string(dir) + name);
-    };
-    game.advance(0.5);
-    shot("makeup-1-start.png");
-    chooseColour(1, 3);
-    shot("makeup-2-colour-chosen.png");
-    pickUp();
-    Image::fromTexture(*m->coverTexture->texture()).savePngFile("/tmp/mb/cover.png");
-    rub(1, 30);
-    game.tick();
-    shot("makeup-3-rubbing.png");
-    rub(31, 100);
-    lift();
-    game.advance(1.1);
-    shot("makeup-4-shadow-done.png");
-    const int colours[] = {0, 3, 2, 1, 4, 3};
-    for (int tool = 2; tool <= 5; ++tool) paintTool(tool, colours[tool]);
-    chooseTab(4);
-    pageTwo();
-    choose(2);
-    tapNode(m->sideHint[4][1]);
-    choose(5);
-    tapNode(m->sideHint[4][2]);
-    game.advance(0.7);
-    shot("makeup-5-stickers.png");
-    chooseTab(1);
-    game.advance(1.0);
-    shot("makeup-6-after.png");
-    game.advance(1.5);
-    game.back();
-    game.advance(0.6);
-    enter();
-    game.advance(0.5);
-    shot("makeup-7-second-visit.png");
-    chooseColour(3, 5);
-    pickUp();
-    rub(1, 5);
-    game.tick();
-    shot("makeup-8-second-visit-painting.png");
 }
 }  // namespace

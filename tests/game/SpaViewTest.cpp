@@ -126,9 +126,11 @@ struct SpaScene {
         moveProbe(spa->eyeTargets[side]->position(), kPadDrag);
         lift();
     }
+    // The left target is tested first: the right slice goes on from a little further right.
     void placeSlice(int tag, Spa::Side side) {
         press(tag);
-        moveProbe(spa->cucumberTargets[side]->position(), kCucumberDrag);
+        const Vec2 aside = side == Spa::kRight ? Vec2(60, 0) : Vec2(0, 0);
+        moveProbe(spa->cucumberTargets[side]->position() + aside, kCucumberDrag);
         lift();
     }
     void rubSpot(Spa::Side side) {
@@ -184,6 +186,801 @@ struct SpaScene {
     SpaView* spa = nullptr;
     Vec2 last;
 };
+
+// ---- Entry and pages -------------------------------------------------------------------------
+
+TEST(SpaEntry, TouchesWaitThreeSecondsAndTheBackKeyTwo) {
+    SpaScene s;
+    s.game.advance(1.05);
+    EXPECT_EQ(s.played("TIME TO TAKE A SPA TREATMENT.mp3"), 1);
+
+    s.game.advance(0.85);  // 1.9 s: the back key is still dead
+    s.game.back();
+    s.game.advance(0.6);
+    ASSERT_EQ(s.game.layer<SpaView>(), s.spa);
+
+    s.game.advance(0.35);  // 2.9 s: a tool touched now is not taken in hand
+    s.press(Spa::kBrush1);
+    EXPECT_EQ(s.spa->heldTool, Spa::kNoTool);
+    s.move({500, 400});
+    EXPECT_FALSE(s.spa->tools[Spa::kBrush1].drag->isVisible());
+    s.lift();
+
+    s.game.advance(0.2);  // 3.1 s
+    s.press(Spa::kBrush1);
+    EXPECT_EQ(s.spa->heldTool, Spa::kBrush1);
+    s.lift();
+
+    s.forget();
+    s.game.back();
+    const auto& events = s.game.audio().events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const engine::AudioEvent& e) {
+        return e.kind == engine::AudioEventKind::AllEffectsStopped;
+    }));
+    s.game.advance(0.6);
+    EXPECT_NE(s.game.layer<LevelScreen>(), nullptr);
+}
+
+TEST(SpaEntry, FivePressesShowPagesTwoToSixAndASixthIsSilent) {
+    SpaScene s;
+    s.start();
+    s.prevPage();  // page 1 has no previous page
+    EXPECT_EQ(s.spa->pageIndex, 0);
+    for (int page = 1; page < Spa::kPages; ++page) {
+        s.nextPage();
+        ASSERT_EQ(s.spa->pageIndex, page);
+        for (int p = 0; p < Spa::kPages; ++p)
+            EXPECT_EQ(s.spa->pages[p]->position(), p == page ? Vec2(0, 0) : Vec2(10000, 0)) << p;
+    }
+    EXPECT_EQ(s.played("Other button.mp3"), 5);
+    EXPECT_EQ(s.spa->nextPageItem->opacity(), 100);
+    s.nextPage();
+    EXPECT_EQ(s.spa->pageIndex, 5);
+    EXPECT_EQ(s.played("Other button.mp3"), 5);
+}
+
+TEST(SpaEntry, APressDuringTheSquashTurnsNothing) {
+    SpaScene s;
+    s.start();
+    s.game.tap(s.game.worldCentre(s.spa->nextPageItem));
+    s.game.tap(s.game.worldCentre(s.spa->nextPageItem));
+    EXPECT_EQ(s.spa->pageIndex, 1);
+}
+
+// The page buttons ignore their anchor: their boxes start at their menus' places.
+TEST(SpaEntry, PageButtonBoxesStartAtTheirMenus) {
+    struct Case {
+        Vec2 tap;
+        int page;
+    };
+    const Case cases[] = {{{956, 202}, 1}, {{1016, 266}, 1}, {{960, 170}, 0}, {{950, 230}, 0}};
+    for (const Case& c : cases) {
+        SpaScene s;
+        s.start();
+        s.game.tap(c.tap);
+        EXPECT_EQ(s.spa->pageIndex, c.page) << c.tap.x << "," << c.tap.y;
+    }
+}
+
+TEST(SpaEntry, LeavingPageOneHalfBrushedStartsItsMaskAfresh) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.press(Spa::kBrush1);
+    for (int i = 0; i < 10; ++i) s.moveProbe(spa->checkpoints[i]->position(), kBrushProbe[0]);
+    s.lift();
+    ASSERT_GT(spa->coveredCount, 0);
+    ASSERT_EQ(spa->cycles[0].mask->opacity(), 255);
+
+    s.nextPage();
+    EXPECT_EQ(spa->cycles[0].mask->opacity(), 0);
+    EXPECT_EQ(spa->coveredCount, 0);
+    EXPECT_FALSE(spa->cycles[0].brushed);
+    for (Sprite* point : spa->checkpoints) EXPECT_FLOAT_EQ(point->scale(), 2);
+
+    s.prevPage();
+    s.press(Spa::kBrush1);
+    s.moveProbe(spa->checkpoints[1]->position(), kBrushProbe[0]);
+    const int covered = int(std::count_if(spa->checkpoints.begin(), spa->checkpoints.end(),
+                                          [](Sprite* p) { return p->scale() == 0; }));
+    EXPECT_EQ(spa->coveredCount, covered);
+    for (Sprite* point : spa->checkpoints)
+        if (point->scale() != 0) EXPECT_FLOAT_EQ(point->scale(), 1.5f);
+}
+
+TEST(SpaEntry, TheGirlBlinksEveryFiveSecondsUnlessAToolHoldsHerEyesShut) {
+    SpaScene s;
+    Spa* spa = s.spa;
+    s.game.advance(5.1);
+    EXPECT_TRUE(spa->closedEyes[Spa::kLeft]->isVisible());
+    EXPECT_FALSE(spa->eyelashes->isVisible());
+    s.game.advance(0.3);
+    EXPECT_FALSE(spa->closedEyes[Spa::kLeft]->isVisible());
+    EXPECT_TRUE(spa->eyelashes->isVisible());
+
+    spa->eyeClose();
+    s.game.advance(5.3);  // the blink waits while the eyes are held shut
+    EXPECT_TRUE(spa->closedEyes[Spa::kRight]->isVisible());
+    spa->eyeOpen();
+    EXPECT_FALSE(spa->closedEyes[Spa::kRight]->isVisible());
+    EXPECT_TRUE(spa->eyelashes->isVisible());
+}
+
+TEST(SpaEntry, TheWidePhoneShiftsTheSceneAndUsesItsOwnPictures) {
+    HarnessOptions wide;
+    wide.surface = {1136, 640};
+    SpaScene s(wide);
+    Spa* spa = s.spa;
+    EXPECT_EQ(I5_Width, 44);
+    EXPECT_FLOAT_EQ(spa->position().x, 88);
+    EXPECT_EQ(spa->background->texture()->name(), "spa_Bg_I_phone.png");
+    EXPECT_EQ(spa->panel->texture()->name(), "spa_Panel_iphone.png");
+    EXPECT_EQ(spa->prevPageMenu->position(), Vec2(-66, 200));
+    EXPECT_EQ(spa->nextPageMenu->position(), Vec2(998, 200));
+    EXPECT_EQ(spa->cycles[0].mask->position(), Vec2(523, 394));
+    EXPECT_EQ(spa->cycles[1].cream->position(), Vec2(170, 185));
+    EXPECT_EQ(spa->browHairs[0]->position(), Vec2(497, 538));
+}
+
+// ---- Picking up, dragging and putting back ---------------------------------------------------
+
+TEST(SpaHandling, TheCreamBottlePicksUpTheBrushLikeTheBrush) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.game.touchDown(s.game.worldCentre(spa->cycles[0].cream));
+    s.game.tick();
+    EXPECT_EQ(spa->heldTool, Spa::kBrush1);
+    s.move({600, 400});
+    EXPECT_TRUE(spa->tools[Spa::kBrush1].drag->isVisible());
+    EXPECT_FALSE(spa->tools[Spa::kBrush1].item->isVisible());
+    EXPECT_TRUE(spa->cycles[0].cream->isVisible());
+    EXPECT_FALSE(s.settingsShown());
+    EXPECT_EQ(s.played("tap button.mp3"), 1);
+}
+
+TEST(SpaHandling, AMoveBelowTheScreenPutsTheToolBack) {
+    struct Case {
+        int tag, page;
+        bool homed;  // the showers stay where they left the screen
+        Vec2 home;
+    };
+    const Case cases[] = {
+        {Spa::kBrush1, 0, true, {114, 169}},
+        {Spa::kTowel1, 0, true, {108, 327}},
+        {Spa::kShower1, 0, false, {}},
+        {Spa::kBrush3, 2, true, {89, 199}},
+        {Spa::kCucumber13, 3, true, {108, 327}},
+        {Spa::kEyebrowRemover, 4, true, {102, 310}},
+        {Spa::kPimpleRemover, 4, true, {105, 196}},
+        {Spa::kEyePadLeft, 4, true, {108, 327}},
+        {Spa::kSteamer, 5, true, {249, 502}},
+        {Spa::kDotRemover, 5, true, {249, 502}},
+    };
+    for (const Case& c : cases) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(c.page);
+        spa->tools[Spa::kTowel1].menu->setOpacity(255);
+        s.press(c.tag);
+        s.move({640, 600});
+        ASSERT_TRUE(spa->tools[c.tag].drag->isVisible()) << c.tag;
+        s.move({640, -1});
+        EXPECT_EQ(spa->heldTool, Spa::kNoTool) << c.tag;
+        EXPECT_FALSE(spa->tools[c.tag].drag->isVisible()) << c.tag;
+        if (c.homed) EXPECT_EQ(spa->tools[c.tag].drag->position(), c.home) << c.tag;
+        EXPECT_TRUE(s.settingsShown()) << c.tag;
+        s.move({640, 600});
+        EXPECT_FALSE(spa->tools[c.tag].drag->isVisible()) << c.tag;
+    }
+}
+
+TEST(SpaHandling, AnUnusableTowelFollowsNoFinger) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    ASSERT_EQ(spa->tools[Spa::kTowel1].menu->opacity(), 150);
+    s.press(Spa::kTowel1);
+    s.move({520, 400});
+    EXPECT_EQ(spa->heldTool, Spa::kTowel1);
+    EXPECT_FALSE(spa->tools[Spa::kTowel1].drag->isVisible());
+    EXPECT_TRUE(s.settingsShown());
+    EXPECT_EQ(s.played("towel.mp3"), 0);
+}
+
+TEST(SpaHandling, TheTowelSoundStartsAtMostEveryHalfSecond) {
+    SpaScene s;
+    s.start();
+    s.spa->tools[Spa::kTowel1].menu->setOpacity(255);
+    s.press(Spa::kTowel1);
+    s.move({520, 400});
+    EXPECT_EQ(s.played("towel.mp3"), 1);
+    s.game.advance(0.3);
+    s.move({522, 400});
+    EXPECT_EQ(s.played("towel.mp3"), 1);
+    s.game.advance(0.3);
+    s.move({524, 400});
+    EXPECT_EQ(s.played("towel.mp3"), 2);
+}
+
+TEST(SpaHandling, PadsAndCucumbersWaitForTheViewScaleToSettle) {
+    struct Case {
+        int tag, page;
+        Vec2 offset;
+    };
+    for (const Case& c :
+         {Case{Spa::kEyePadLeft, 4, kPadDrag}, Case{Spa::kCucumber13, 3, kCucumberDrag}}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(c.page);
+        Sprite* target = c.tag == Spa::kEyePadLeft ? spa->eyeTargets[Spa::kLeft]
+                                                   : spa->cucumberTargets[Spa::kLeft];
+        Sprite* placed =
+            c.tag == Spa::kEyePadLeft ? spa->placedPads[Spa::kLeft] : spa->placedSlices[Spa::kLeft];
+        requestViewScale("89");
+        s.game.tick();
+        s.press(c.tag);
+        s.moveProbe(target->position(), c.offset);
+        EXPECT_FALSE(spa->tools[c.tag].drag->isVisible()) << c.tag;
+        EXPECT_FALSE(placed->isVisible()) << c.tag;
+        s.game.advance(0.5);
+        s.moveProbe(target->position(), c.offset);
+        EXPECT_TRUE(placed->isVisible()) << c.tag;
+    }
+}
+
+TEST(SpaHandling, WhileAToolIsInHandOtherFingersChangeNothing) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    Sprite* brush = spa->tools[Spa::kBrush1].drag;
+    s.press(Spa::kBrush1, 0);
+    s.move({600, 300}, 0);
+    const Vec2 held = brush->position();
+
+    s.press(Spa::kShower1, 1);  // picks nothing
+    EXPECT_EQ(spa->heldTool, Spa::kBrush1);
+    s.move({300, 500}, 1);  // moves nothing
+    EXPECT_EQ(brush->position(), held);
+    s.lift(1);  // puts nothing back
+    EXPECT_TRUE(brush->isVisible());
+    s.game.touchDown(s.game.worldCentre(spa->nextPageItem), 2);  // turns no page
+    s.game.tick();
+    s.game.touchUp(s.game.worldCentre(spa->nextPageItem), 2);
+    s.game.tick();
+    EXPECT_EQ(spa->pageIndex, 0);
+    EXPECT_EQ(spa->heldTool, Spa::kBrush1);
+
+    s.move({610, 300}, 0);
+    EXPECT_NE(brush->position(), held);
+    s.lift(0);
+    EXPECT_EQ(spa->heldTool, Spa::kNoTool);
+    EXPECT_FALSE(brush->isVisible());
+}
+
+TEST(SpaHandling, ACancelledTouchPutsTheToolBack) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.press(Spa::kBrush1);
+    s.move({600, 300});
+    s.game.touchCancel({600, 300});
+    s.game.tick();
+    EXPECT_EQ(spa->heldTool, Spa::kNoTool);
+    EXPECT_FALSE(spa->tools[Spa::kBrush1].drag->isVisible());
+    EXPECT_TRUE(spa->tools[Spa::kBrush1].item->isVisible());
+    EXPECT_TRUE(s.settingsShown());
+}
+
+// A shower that leaves at the bottom edge must not go on washing the face by itself.
+TEST(SpaHandling, AShowerLeavingAtTheBottomStopsItsWashCheck) {
+    const char* checks[Spa::kCycles] = {"checkShower", "checkShower2", "checkShower3"};
+    for (int c = 0; c < Spa::kCycles; ++c) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(c);
+        spa->cycles[c].mask->setOpacity(200);
+        s.press(Spa::kCycleTags[c].shower);
+        s.move({520, 400});
+        ASSERT_TRUE(spa->isScheduled(checks[c])) << c;
+        s.move({520, -1});
+        s.lift();
+        EXPECT_FALSE(spa->isScheduled(checks[c])) << c;
+
+        const uint8_t opacity = spa->cycles[c].mask->opacity();
+        s.game.touchDown({950, 500});  // a finger without a tool, passing over the face
+        s.game.tick();
+        s.move({520, 400});
+        s.game.advance(0.5);
+        EXPECT_EQ(spa->cycles[c].mask->opacity(), opacity) << c;
+    }
+}
+
+// ---- Masks, showers and towels ---------------------------------------------------------------
+
+// Brings brush c into hand on its page with every checkpoint closed but `open`, and `covered`
+// counted already.
+void brushReady(SpaScene& s, int c, std::vector<int> open, int covered) {
+    s.toPage(c);
+    s.press(Spa::kCycleTags[c].brush);
+    s.moveProbe({200, 400}, kBrushProbe[c]);  // picked up, off the mask
+    for (int i = 0; i < Spa::kCheckpoints; ++i)
+        if (std::find(open.begin(), open.end(), i) == open.end())
+            s.spa->checkpoints[i]->setScale(0);
+    s.spa->coveredCount = covered;
+}
+
+TEST(SpaWash, TheMaskIsCompleteAtEightyFiveCheckpoints) {
+    struct Case {
+        int cycle;
+        const char* voice;
+        int countAfter;
+    };
+    const Case cases[] = {{0, "I LOVE THIS MASK .mp3", 85},
+                          {1, "I LOVE THIS MASK .mp3", 95},
+                          {2, "I LOVE THIS MASK .mp3", 95}};
+    for (const Case& c : cases) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        brushReady(s, c.cycle, {1, 36}, 83);
+        s.moveProbe(spa->checkpoints[1]->position(), kBrushProbe[c.cycle]);
+        EXPECT_EQ(spa->coveredCount, 84) << c.cycle;
+        EXPECT_FALSE(spa->done.mask[c.cycle]) << c.cycle;
+        s.moveProbe(spa->checkpoints[36]->position(), kBrushProbe[c.cycle]);
+        EXPECT_TRUE(spa->done.mask[c.cycle]) << c.cycle;
+        EXPECT_EQ(spa->coveredCount, c.countAfter) << c.cycle;
+        EXPECT_EQ(spa->heldTool, Spa::kNoTool) << c.cycle;
+        EXPECT_TRUE(spa->tools[Spa::kCycleTags[c.cycle].brush].item->isVisible()) << c.cycle;
+        EXPECT_EQ(s.bursts("ToolCompleteParticle.png"), 2) << c.cycle;  // the side system too
+        s.game.advance(0.05);
+        EXPECT_EQ(s.played(c.voice), 1) << c.cycle;
+    }
+}
+
+TEST(SpaWash, CycleOnesDirtFadesOnlyFromNinetyFiveCheckpoints) {
+    for (int covered : {85, 95}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.brushMask(0);
+        ASSERT_TRUE(spa->done.mask[0]);
+        spa->coveredCount = covered;
+        s.press(Spa::kShower1);
+        s.move(kOverFace);
+        s.game.advance(1);
+        EXPECT_LT(spa->cycles[0].mask->opacity(), 255) << covered;
+        EXPECT_EQ(spa->cycles[0].dirt->opacity() < 255, covered == 95) << covered;
+        s.game.advance(3.5);  // the mask wash end clears the dirt either way
+        EXPECT_EQ(spa->cycles[0].mask->opacity(), 0) << covered;
+        EXPECT_EQ(spa->cycles[0].dirt->opacity(), 0) << covered;
+        EXPECT_TRUE(spa->done.shower[0]) << covered;
+        EXPECT_EQ(spa->tools[Spa::kTowel1].menu->opacity(), 255) << covered;
+    }
+}
+
+TEST(SpaWash, AMoveOfHalfAPointStampsNothing) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.press(Spa::kBrush1);
+    const Vec2 finger(560, 330);
+    s.move(finger);
+    const Vec2 stroke = spa->lastStrokePoint;
+    const std::vector<uint8_t> before = spa->cover->newImage().pixels;
+    s.move(finger + Vec2(0.5f, 0));
+    EXPECT_EQ(spa->lastStrokePoint, stroke);
+    EXPECT_EQ(spa->cover->newImage().pixels, before);
+    s.move(finger + Vec2(2.5f, 0));
+    EXPECT_EQ(spa->lastStrokePoint, stroke + Vec2(2.5f, 0));
+}
+
+TEST(SpaWash, AShowerOnAnUnbrushedFaceShowsTheDropsAtOnce) {
+    struct Case {
+        int cycle;
+        float liftY;
+        uint8_t towel;  // the page's towel menu after the release
+    };
+    const Case cases[] = {{0, 300, 255}, {2, 300, 150}, {2, 420, 255}};
+    for (const Case& c : cases) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(c.cycle);
+        s.press(Spa::kCycleTags[c.cycle].shower);
+        s.move(kOverFace);
+        EXPECT_TRUE(spa->dropsShown) << c.cycle;
+        EXPECT_TRUE(spa->drops[0]->isVisible()) << c.cycle;
+        s.game.advance(0.35);
+        EXPECT_TRUE(spa->drops[1]->isVisible()) << c.cycle;
+        EXPECT_EQ(spa->tools[Spa::kCycleTags[c.cycle].towel].menu->opacity(), 150) << c.cycle;
+        s.game.touchUp({520, c.liftY});
+        s.game.tick();
+        EXPECT_EQ(spa->tools[Spa::kCycleTags[c.cycle].towel].menu->opacity(), c.towel) << c.cycle;
+    }
+}
+
+TEST(SpaWash, ATowelWipesOneVisibleDropAMoveInDropOrder) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    spa->displayDrops();
+    for (Sprite* drop : spa->drops) drop->stopAllActions();
+    spa->drops[5]->setPosition(spa->drops[3]->position());
+    spa->drops[7]->setOpacity(0);  // faded out, but still shown
+    spa->tools[Spa::kTowel1].menu->setOpacity(255);
+    s.press(Spa::kTowel1);
+
+    s.moveProbe(spa->drops[3]->position(), kTowelProbe);
+    EXPECT_FALSE(spa->drops[3]->isVisible());
+    EXPECT_TRUE(spa->drops[5]->isVisible());
+    EXPECT_EQ(spa->dropsWiped, 1);
+    s.moveProbe(spa->drops[3]->position(), kTowelProbe);
+    EXPECT_FALSE(spa->drops[5]->isVisible());
+    s.moveProbe(spa->drops[7]->position(), kTowelProbe);
+    EXPECT_FALSE(spa->drops[7]->isVisible());
+    EXPECT_EQ(spa->dropsWiped, 3);
+}
+
+TEST(SpaWash, TheSeventeenthDropEndsTheTowel) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    spa->done.mask[0] = true;
+    s.dropsLeft(1);
+    for (Sprite* drop : spa->drops) drop->stopAllActions();
+    spa->tools[Spa::kTowel1].menu->setOpacity(255);
+    s.press(Spa::kTowel1);
+    s.moveProbe(spa->drops[0]->position(), kTowelProbe);
+    EXPECT_TRUE(spa->done.towel[0]);
+    EXPECT_EQ(spa->heldTool, Spa::kNoTool);
+    EXPECT_EQ(spa->dropsWiped, 16);
+    EXPECT_FALSE(spa->dropsShown);
+    EXPECT_EQ(spa->tools[Spa::kTowel1].menu->opacity(), 150);
+    EXPECT_FALSE(spa->tools[Spa::kTowel1].drag->isVisible());
+    s.game.advance(0.05);
+    EXPECT_EQ(s.played("FEELING FRESH.mp3"), 1);
+    s.lift();
+
+    s.press(Spa::kTowel1);  // a second pass waits for a shower
+    s.move({520, 400});
+    EXPECT_FALSE(spa->tools[Spa::kTowel1].drag->isVisible());
+}
+
+// ---- Cucumbers and eye pads ------------------------------------------------------------------
+
+// A placed slice's item stays off the panel, so the second slice comes from the other item.
+TEST(SpaEyes, TheSlicesSpeakByTheItemAndTheEye) {
+    struct Case {
+        int first;
+        Spa::Side firstSide;
+        std::vector<std::string> afterFirst, afterSecond;  // "compliment": line 13 or 14
+    };
+    const Case cases[] = {
+        {Spa::kCucumber18, Spa::kLeft, {"APPLY A MASK .mp3"}, {"VERY GOOD .mp3"}},
+        {Spa::kCucumber18, Spa::kRight, {"APPLY A MASK .mp3"}, {"compliment"}},
+        {Spa::kCucumber13, Spa::kLeft, {}, {}},
+    };
+    auto spoken = [](SpaScene& s) {
+        std::vector<std::string> said;
+        for (const char* line : {"APPLY A MASK .mp3", "VERY GOOD .mp3"})
+            if (s.played(line) > 0) said.push_back(line);
+        if (s.played("LOVELY .mp3") + s.played("THAT'S SO NICE .mp3") > 0)
+            said.push_back("compliment");
+        return said;
+    };
+    for (const Case& c : cases) {
+        SpaScene s;
+        s.start();
+        s.toPage(3);
+        s.placeSlice(c.first, c.firstSide);
+        s.game.advance(0.05);
+        EXPECT_EQ(spoken(s), c.afterFirst) << c.first << c.firstSide;
+        EXPECT_FALSE(s.spa->done.cucumbers);
+        s.forget();
+        const int second = c.first == Spa::kCucumber13 ? Spa::kCucumber18 : Spa::kCucumber13;
+        s.placeSlice(second, c.firstSide == Spa::kLeft ? Spa::kRight : Spa::kLeft);
+        s.game.advance(0.05);
+        EXPECT_EQ(spoken(s), c.afterSecond) << c.first << c.firstSide;
+        EXPECT_TRUE(s.spa->done.cucumbers);
+        EXPECT_TRUE(s.spa->placedSlices[Spa::kLeft]->isVisible());
+        EXPECT_TRUE(s.spa->placedSlices[Spa::kRight]->isVisible());
+    }
+}
+
+TEST(SpaEyes, OneShoweredSliceComesBackWithoutTheShowerCredit) {
+    struct Case {
+        Spa::Side side;
+        double returnsAfter;
+    };
+    for (const Case& c : {Case{Spa::kLeft, 1.5}, Case{Spa::kRight, 1.7}}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(3);
+        s.placeSlice(Spa::kCucumber13, c.side);
+        s.press(Spa::kShower4);
+        s.move(kOverFace);
+        s.game.advance(c.returnsAfter - 0.1);
+        EXPECT_FALSE(spa->tools[Spa::kCucumber13].item->isVisible()) << c.side;
+        s.game.advance(0.12);
+        EXPECT_TRUE(spa->tools[Spa::kCucumber13].item->isVisible()) << c.side;
+        EXPECT_FALSE(spa->placedSlices[c.side]->isVisible()) << c.side;
+        EXPECT_EQ(s.played("Cucumber pick out.mp3"), 1) << c.side;
+        EXPECT_FALSE(spa->done.shower4) << c.side;
+    }
+}
+
+// The return of the slices finishes the page-4 shower; it lets go of no other tool.
+TEST(SpaEyes, TheSliceReturnLetsGoOfThePageFourShowerOnly) {
+    for (bool keepShower : {true, false}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(3);
+        s.placeSlice(Spa::kCucumber13, Spa::kLeft);
+        s.placeSlice(Spa::kCucumber18, Spa::kRight);
+        s.press(Spa::kShower4);
+        s.move(kOverFace);
+        if (!keepShower) {
+            s.lift();
+            s.nextPage();
+            s.press(Spa::kPimpleRemover);
+            s.move({200, 500});
+        }
+        s.game.advance(1.6);
+        EXPECT_TRUE(spa->done.shower4) << keepShower;
+        EXPECT_EQ(spa->heldTool, keepShower ? Spa::kNoTool : Spa::kPimpleRemover) << keepShower;
+    }
+}
+
+TEST(SpaEyes, AnEyePadTakesItsShadowAwayAfterFourSeconds) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(4);
+    s.placePad(Spa::kEyePadLeft, Spa::kLeft);
+    EXPECT_TRUE(spa->placedPads[Spa::kLeft]->isVisible());
+    EXPECT_EQ(s.toolBurstsAt(spa->markers[2]->position()), 0);  // the side burst reuses its system
+    EXPECT_EQ(spa->toolBurst->position(), spa->markers[2]->position());
+    s.game.advance(3.9);
+    EXPECT_EQ(spa->eyeShadows[Spa::kLeft]->opacity(), 255);
+    s.game.advance(0.2);
+    EXPECT_EQ(spa->eyeShadows[Spa::kLeft]->opacity(), 0);
+    EXPECT_EQ(spa->eyeShadows[Spa::kRight]->opacity(), 255);
+    s.game.advance(0.5);
+    EXPECT_FALSE(spa->placedPads[Spa::kLeft]->isVisible());
+    s.game.advance(0.3);
+    EXPECT_TRUE(spa->tools[Spa::kEyePadLeft].item->isVisible());
+}
+
+TEST(SpaEyes, ThePageFiveRemoversTakeThePadsOffUnfinished) {
+    for (int remover : {Spa::kEyebrowRemover, Spa::kPimpleRemover}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(4);
+        s.placePad(Spa::kEyePadLeft, Spa::kLeft);
+        s.press(remover);
+        s.move({200, 500});
+        EXPECT_FALSE(spa->placedPads[Spa::kLeft]->isVisible()) << remover;
+        EXPECT_TRUE(spa->tools[Spa::kEyePadLeft].item->isVisible()) << remover;
+        s.lift();
+        s.game.advance(4.1);
+        EXPECT_EQ(spa->eyeShadows[Spa::kLeft]->opacity(), 255) << remover;
+    }
+}
+
+// ---- Completion ------------------------------------------------------------------------------
+
+TEST(SpaCompletion, TowelSixLastSaysTheEndLineInsteadOfItsOwnOnce) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(5);
+    s.allDoneBut([](Spa::Completion& d) { d.towel6 = false; });
+    s.dropsLeft(1);
+    for (Sprite* drop : spa->drops) drop->stopAllActions();
+    spa->tools[Spa::kTowel6].menu->setOpacity(255);
+    s.press(Spa::kTowel6);
+    s.moveProbe(spa->drops[0]->position(), kTowelProbe);
+    EXPECT_FALSE(spa->done.levelOpen);
+    EXPECT_EQ(s.bursts("PhaseCompleteParticle.png"), 1);
+    EXPECT_GT(spaSetting->nextItem()->numberOfRunningActions(), 0);
+    s.game.advance(0.05);
+    EXPECT_EQ(s.played("MY FACE LOOKS BEAUTIFUL.mp3"), 1);
+    EXPECT_EQ(s.played("SO NATURAL AND GOOD .mp3"), 0);
+
+    s.lift();  // no second end
+    spa->done.mask[0] = true;
+    s.press(Spa::kSteamer);
+    s.move({300, 200});
+    EXPECT_EQ(s.bursts("PhaseCompleteParticle.png"), 1);
+}
+
+TEST(SpaCompletion, TheRightEyePadLastEndsTheLevelWithoutTheEndLine) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(4);
+    s.allDoneBut([](Spa::Completion& d) { d.eyePads = false; });
+    s.placePad(Spa::kEyePadLeft, Spa::kLeft);
+    ASSERT_TRUE(spa->done.levelOpen);
+    s.game.advance(0.05);
+    s.forget();
+    s.placePad(Spa::kEyePadRight, Spa::kRight);
+    EXPECT_FALSE(spa->done.levelOpen);
+    EXPECT_EQ(s.played("VERY GOOD .mp3"), 1);
+    EXPECT_EQ(spa->voiceLine, 16);
+    s.game.advance(1);
+    EXPECT_EQ(s.played("MY FACE LOOKS BEAUTIFUL.mp3"), 0);
+}
+
+// ---- Eyebrows, pimples, steam and spots ------------------------------------------------------
+
+TEST(SpaFeatures, TheLastHairsOfBothBrowsInOneMoveGiveOneBurstAtTheRightEye) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(4);
+    const int lastLeft = Spa::kHairsPerBrow - 1, lastRight = 2 * Spa::kHairsPerBrow - 1;
+    spa->hairCut.fill(true);
+    spa->hairCut[lastLeft] = spa->hairCut[lastRight] = false;
+    spa->browHairs[lastLeft]->setPosition(spa->browHairs[lastRight]->position());
+    s.press(Spa::kEyebrowRemover);
+    const Vec2 finger = spa->browHairs[lastRight]->position() + Vec2(190, -30);
+    s.move(finger);
+    s.move(finger);
+    EXPECT_TRUE(spa->hairCut[lastLeft]);
+    EXPECT_TRUE(spa->hairCut[lastRight]);
+    EXPECT_TRUE(spa->done.eyebrows);
+    EXPECT_EQ(s.toolBurstsAt(spa->markers[3]->position()), 1);
+    EXPECT_EQ(s.toolBurstsAt(spa->markers[2]->position()), 0);
+    EXPECT_EQ(s.toolBurstsAt(Vec2(500, 330)), 1);
+    s.move(finger);
+    EXPECT_EQ(s.toolBurstsAt(Vec2(500, 330)), 1);
+    s.game.advance(0.05);
+    EXPECT_EQ(s.played("THE EYE BROWS ARE IN SHAPE NOW .mp3"), 1);
+}
+
+TEST(SpaFeatures, ThePimpleRemoverTakesOnePimpleAMove) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(4);
+    spa->pimples[1]->setPosition(spa->pimples[0]->position());
+    s.press(Spa::kPimpleRemover);
+    s.moveProbe(spa->pimples[0]->position(), kPimpleProbe);
+    EXPECT_EQ(spa->pimplesRemoved, 1);
+    EXPECT_FALSE(spa->pimples[0]->isVisible());
+    EXPECT_TRUE(spa->pimples[1]->isVisible());
+    spa->pimplesRemoved = 6;  // the others went long before
+    s.moveProbe(spa->pimples[1]->position(), kPimpleProbe);
+    EXPECT_FALSE(spa->pimples[1]->isVisible());
+    EXPECT_TRUE(spa->done.pimples);
+    EXPECT_EQ(spa->heldTool, Spa::kNoTool);
+    s.game.advance(0.05);
+    EXPECT_EQ(s.played("NO MORE PIMPLES ON MY FACE .mp3"), 1);
+}
+
+TEST(SpaFeatures, ASpotAtFiveGoesToZeroAndTheNextMoveFinishesIt) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(5);
+    Sprite* spot = spa->darkSpots[Spa::kLeft];
+    spot->setOpacity(5);
+    s.press(Spa::kDotRemover);
+    s.moveProbe(spot->position(), kDotProbe);
+    EXPECT_EQ(spot->opacity(), 0);
+    EXPECT_FALSE(spa->done.leftSpot);
+    const Vec2 at = spot->position();
+    s.moveProbe(at, kDotProbe);
+    EXPECT_TRUE(spa->done.leftSpot);
+    EXPECT_FALSE(spa->done.rightSpot);
+    EXPECT_EQ(spa->heldTool, Spa::kNoTool);
+    s.game.tick();
+    EXPECT_EQ(spot->position(), Vec2(200000, 200000));
+}
+
+TEST(SpaFeatures, TheSteamCompletesFourSecondsAfterTheFirstReachOfTheFace) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(5);
+    s.press(Spa::kSteamer);
+    s.move(kOverFace);
+    s.game.advance(3);
+    s.move(kOverFace + Vec2(4, 0));
+    s.game.advance(0.9);
+    EXPECT_FALSE(spa->done.steam);
+    s.game.advance(0.15);
+    EXPECT_TRUE(spa->done.steam);
+    EXPECT_EQ(spa->heldTool, Spa::kNoTool);
+    EXPECT_TRUE(spa->dropsShown);
+    EXPECT_EQ(spa->tools[Spa::kTowel6].menu->opacity(), 255);
+    s.game.advance(0.05);
+    EXPECT_EQ(s.played("LOVE THE STEAM .mp3"), 1);
+}
+
+// A pending steam completion is cancelled by the dot remover and by turning the page.
+TEST(SpaFeatures, TheDotRemoverOrAPageTurnCancelsThePendingSteam) {
+    for (bool byPage : {false, true}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(5);
+        s.press(Spa::kSteamer);
+        s.move(kOverFace);
+        s.lift();
+        if (byPage) {
+            s.prevPage();
+        } else {
+            s.press(Spa::kDotRemover);
+            s.move({300, 200});
+            s.lift();
+        }
+        s.game.advance(4.1);
+        EXPECT_FALSE(spa->done.steam) << byPage;
+        EXPECT_FALSE(spa->isScheduled("displaySteamDrops")) << byPage;
+    }
+}
+
+// The steam completion lets go of the steamer, but not of another tool in hand.
+TEST(SpaFeatures, TheSteamCompletionLetsGoOfTheSteamerOnly) {
+    for (bool keepSteamer : {true, false}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(5);
+        s.press(Spa::kSteamer);
+        s.move(kOverFace);
+        if (!keepSteamer) {
+            s.lift();
+            s.press(Spa::kTowel6);
+        }
+        s.game.advance(4.1);
+        EXPECT_TRUE(spa->done.steam) << keepSteamer;
+        EXPECT_EQ(spa->heldTool, keepSteamer ? Spa::kNoTool : Spa::kTowel6) << keepSteamer;
+    }
+}
+
+// ---- Routing into the spa --------------------------------------------------------------------
+
+engine::Node* findPanel(Node* root) {
+    if (dynamic_cast<SettingPanel*>(root)) return root;
+    for (Node* child : root->children())
+        if (Node* found = findPanel(child)) return found;
+    return nullptr;
+}
+
+TEST(SpaRouting, LevelOneOfTheCarouselStartsTheSpa) {
+    GameHarness game;
+    manage_level = 1;
+    game.runScene(LevelScreen::scene());
+    auto* screen = game.layer<LevelScreen>();
+    game.advance(0.1);
+    game.tap(game.worldCentre(screen->levelMenu(1)->children().front()));
+    game.advance(0.7);
+    EXPECT_NE(game.layer<SpaView>(), nullptr);
+    EXPECT_EQ(RunningView, 1);
+}
+
+TEST(SpaRouting, PrevFromLevelTwoStartsTheSpa) {
+    GameHarness game;
+    game.runScene(activityScene(2));
+    game.advance(2.5);
+    auto* panel = static_cast<SettingPanel*>(findPanel(game.scene()));
+    ASSERT_NE(panel, nullptr);
+    game.tap(game.worldCentre(panel->previousItem()));
+    game.advance(0.7);
+    EXPECT_NE(game.layer<SpaView>(), nullptr);
+    EXPECT_EQ(RunningView, 1);
+    EXPECT_EQ(manage_level, 1);
+}
 
 // ---- The whole level -----------------------------------------------------------------------
 
@@ -252,10 +1049,10 @@ TEST(SpaLevel, EveryToolFinishedEndsTheLevelAndTheNextArrowLeadsToLevelTwo) {
     EXPECT_EQ(manage_level, 2);
 }
 
-
 void shot(const char* name) {
     engine::Image frame = engine::Director::instance().captureFrame();
-    for (size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;  // as a screen shows it
+    for (size_t i = 3; i < frame.pixels.size(); i += 4)
+        frame.pixels[i] = 255;  // as a screen shows it
     frame.savePngFile(std::string("/tmp/spa-") + name + ".png");
 }
 TEST(SpaScratch, Shots) {
