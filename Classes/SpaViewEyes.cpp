@@ -10,8 +10,6 @@
 
 using namespace engine;
 
-namespace {}  // namespace
-
 void SpaView::sideBurst(Sprite* marker) {
     toolBurst->setPosition(marker->position());
     toolBurst->stopSystem();

@@ -1,25 +1,9 @@
 // Feeds arbitrary bytes to the skeleton JSON reader and poses whatever it accepts.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
-#include "engine/log.h"
 #include "skeleton/pose.h"
 #include "skeleton/skeleton_data.h"
-
-namespace {
-
-class QuietSink : public engine::LogSink {
-public:
-    void write(std::string_view, std::string_view) override {}
-};
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink(std::make_shared<QuietSink>());
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto skeleton = engine::skeleton::readSkeletonJson({data, size}, "fuzz.json");

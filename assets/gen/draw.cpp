@@ -222,6 +222,17 @@ void fillRadial(cairo_t* cr, double cx, double cy, double r, Color inner, Color 
     cairo_pattern_destroy(p);
 }
 
+void fillRadial(cairo_t* cr, double cx, double cy, double r, Color inner, double middleAt,
+                Color middle, Color outer) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, inner.a);
+    cairo_pattern_add_color_stop_rgba(p, middleAt, middle.r, middle.g, middle.b, middle.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, outer.a);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+}
+
 void stroke(cairo_t* cr, Color c, double width) {
     setColor(cr, c);
     cairo_set_line_width(cr, width);
@@ -279,6 +290,27 @@ void pillButton(cairo_t* cr, double x, double y, double w, double h, Color base)
     friendlyShape(
         cr, [&](cairo_t* c) { roundedRect(c, x + o, y + o, w - 2 * o, h - 2 * o, h / 2); }, base,
         look);
+}
+
+void arrowButton(cairo_t* cr, double cx, double cy, double r, bool pointsRight, double tail,
+                 double tip) {
+    roundButton(cr, cx, cy, r, palette::pink);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    if (!pointsRight) cairo_scale(cr, -1, 1);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -tail, -6);
+    cairo_line_to(cr, 0, -6);
+    cairo_line_to(cr, 0, -14);
+    cairo_line_to(cr, tip, 0);
+    cairo_line_to(cr, 0, 14);
+    cairo_line_to(cr, 0, 6);
+    cairo_line_to(cr, -tail, 6);
+    cairo_close_path(cr);
+    stroke(cr, palette::rose, 6);
+    fill(cr, palette::white);
+    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 
 void offSlash(cairo_t* cr, double cx, double cy, double r) {

@@ -60,6 +60,8 @@ void heart(cairo_t* cr, double cx, double cy, double size);  // size = full widt
 void fill(cairo_t* cr, Color c);
 void fillVertical(cairo_t* cr, double y0, Color top, double y1, Color bottom);
 void fillRadial(cairo_t* cr, double cx, double cy, double r, Color inner, Color outer);
+void fillRadial(cairo_t* cr, double cx, double cy, double r, Color inner, double middleAt,
+                Color middle, Color outer);       // a third stop at the fraction middleAt of r
 void stroke(cairo_t* cr, Color c, double width);  // round joins and caps
 
 // Effects
@@ -78,6 +80,9 @@ void friendlyShape(cairo_t* cr, const PathFn& path, Color base, const Look& look
 void roundButton(cairo_t* cr, double cx, double cy, double r, Color base);
 void pillButton(cairo_t* cr, double x, double y, double w, double h, Color base);
 void offSlash(cairo_t* cr, double cx, double cy, double r);  // red "switched off" bar
+// Pink round button with a white block arrow from x -tail to x tip about its centre
+void arrowButton(cairo_t* cr, double cx, double cy, double r, bool pointsRight, double tail,
+                 double tip);
 
 // Text, shaped by pango (Arabic joins right to left, Devanagari forms conjuncts)
 struct TextStyle {

@@ -278,6 +278,12 @@ void chainCurve(cairo_t* cr) {
     cairo_curve_to(cr, -12, 18, 12, 18, 15, -4);
 }
 
+void chain(cairo_t* cr, Color metal, double width) {
+    chainCurve(cr);
+    stroke(cr, metal, width);
+    cairo_new_path(cr);
+}
+
 Point onChain(double t) {
     const double a = 1 - t;
     return {a * a * a * -15 + 3 * a * a * t * -12 + 3 * a * t * t * 12 + t * t * t * 15,
@@ -302,15 +308,11 @@ void drawNecklace(cairo_t* cr, int variant) {
             beads(cr, 14, 2.1, {hex(0xfff8f0)});
             break;
         case 2:
-            chainCurve(cr);
-            stroke(cr, gold, 1.3);
-            cairo_new_path(cr);
+            chain(cr, gold, 1.3);
             emoji(cr, "1f496", 0, 19, 12);
             break;
         case 3:
-            chainCurve(cr);
-            stroke(cr, silver, 1.3);
-            cairo_new_path(cr);
+            chain(cr, silver, 1.3);
             emoji(cr, "2b50", 0, 19, 12);
             break;
         case 4:
@@ -319,9 +321,7 @@ void drawNecklace(cairo_t* cr, int variant) {
             emoji(cr, "1f380", 0, -10.5, 13);
             break;
         case 5:
-            chainCurve(cr);
-            stroke(cr, gold, 1.2);
-            cairo_new_path(cr);
+            chain(cr, gold, 1.2);
             for (double t : {0.22, 0.36, 0.64, 0.78}) {
                 const Point p = onChain(t);
                 circle(cr, p.x, p.y, 1.8);

@@ -45,25 +45,8 @@ void closeIcon(cairo_t* cr) {
     cairo_new_path(cr);
 }
 
-void arrowButton(cairo_t* cr, bool pointsRight) {
-    const double cx = kArrow / 2, cy = kArrow / 2 - 1;
-    roundButton(cr, cx, cy, kArrow / 2 - 4, palette::pink);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    if (!pointsRight) cairo_scale(cr, -1, 1);
-    cairo_new_path(cr);
-    cairo_move_to(cr, -12, -6);
-    cairo_line_to(cr, 0, -6);
-    cairo_line_to(cr, 0, -14);
-    cairo_line_to(cr, 15, 0);
-    cairo_line_to(cr, 0, 14);
-    cairo_line_to(cr, 0, 6);
-    cairo_line_to(cr, -12, 6);
-    cairo_close_path(cr);
-    stroke(cr, palette::rose, 6);
-    fill(cr, palette::white);
-    cairo_new_path(cr);
-    cairo_restore(cr);
+void pageArrow(cairo_t* cr, bool pointsRight) {
+    arrowButton(cr, kArrow / 2, kArrow / 2 - 1, kArrow / 2 - 4, pointsRight, 12, 15);
 }
 
 const Register kButtons({
@@ -77,8 +60,8 @@ const Register kButtons({
     iconPicture("home_button.png", palette::mint, "1f3e0", false),
     {"menu_button.png", int(kButton), int(kButton), levelMenuIcon},
     {"PopUp_Close.png", 76, 76, closeIcon},
-    {"next_button.png", int(kArrow), int(kArrow), [](cairo_t* cr) { arrowButton(cr, true); }},
-    {"previous_button.png", int(kArrow), int(kArrow), [](cairo_t* cr) { arrowButton(cr, false); }},
+    {"next_button.png", int(kArrow), int(kArrow), [](cairo_t* cr) { pageArrow(cr, true); }},
+    {"previous_button.png", int(kArrow), int(kArrow), [](cairo_t* cr) { pageArrow(cr, false); }},
 });
 
 }  // namespace

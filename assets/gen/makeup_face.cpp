@@ -4,7 +4,6 @@
 // scene rubs: the zones below are ellipses fitted to each tool's check points.
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,22 +76,6 @@ const Lips kLipShape{
     {{-33, -113}, {-16, -109}, {2, -103}, {14, -108}, {27, -102}, {45, -107}, {57, -117}},
     {{57, -117}, {46, -131}, {24, -145}, {0, -140}, {-19, -127}, {-33, -113}},
     {{-31, -114}, {-5, -120}, {14, -123}, {34, -121}, {55, -117}}};
-
-// A picture centred on a local point, drawn in local coordinates.
-Picture local(std::string name, Pt centre, int w, int h, std::function<void(cairo_t*)> draw) {
-    return {std::move(name), w, h, [=](cairo_t* cr) {
-                parentSpace(cr, centre, w, h);
-                draw(cr);
-            }};
-}
-
-// A picture centred on a local point, drawn in face coordinates.
-Picture face(std::string name, Pt centre, int w, int h, std::function<void(cairo_t*)> draw) {
-    return local(std::move(name), centre, w, h, [=](cairo_t* cr) {
-        kFace.enter(cr);
-        draw(cr);
-    });
-}
 
 // ---------------------------------------------------------------- the room and the girl
 
@@ -183,24 +166,25 @@ void backHair(cairo_t* cr) {
     cairo_new_path(cr);
 }
 
-// Neck and the salon cape, upright below the tilted head (local coordinates).
-void body(cairo_t* cr) {
+// The neck's outline, from its top-left corner (local coordinates).
+void neck(cairo_t* cr, double topLeft) {
     cairo_new_path(cr);
-    cairo_move_to(cr, 228, 200);
+    cairo_move_to(cr, topLeft, 200);
     cairo_line_to(cr, 236, 380);
     cairo_line_to(cr, 316, 380);
     cairo_line_to(cr, 322, 200);
     cairo_close_path(cr);
+}
+
+// Neck and the salon cape, upright below the tilted head (local coordinates).
+void body(cairo_t* cr) {
+    neck(cr, 228);
     fill(cr, tone::skin);
     stroke(cr, tone::skinLine, 3);
     cairo_new_path(cr);
-    // Shadow of the chin on the neck.
+    // Shadow of the chin on the neck, kept inside its outline.
     cairo_save(cr);
-    cairo_move_to(cr, 230, 200);
-    cairo_line_to(cr, 236, 380);
-    cairo_line_to(cr, 316, 380);
-    cairo_line_to(cr, 322, 200);
-    cairo_close_path(cr);
+    neck(cr, 230);
     cairo_clip(cr);
     ellipse(cr, 275, 330, 70, 38);
     fill(cr, withAlpha(tone::skinShade, 0.9));
@@ -422,13 +406,8 @@ void blush(cairo_t* cr, int colour) {
         cairo_rotate(cr, z.angleDeg * kPi / 180);
         cairo_scale(cr, z.rx, z.ry);
         circle(cr, 0, 0, 1);
-        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.7);
-        cairo_pattern_add_color_stop_rgba(p, 0.65, c.r, c.g, c.b, 0.45);
-        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillRadial(cr, 0, 0, 1, withAlpha(c, 0.7), 0.65, withAlpha(c, 0.45), withAlpha(c, 0));
+        cairo_new_path(cr);
         cairo_restore(cr);
     }
     cairo_new_path(cr);
@@ -484,8 +463,8 @@ Picture hint(std::string name, const Zone& zone) {
     const Zone z = zone.grown(kHintGrowth);
     const Pt half = hintHalfSize(zone);
     const int w = 2 * int(half.x), h = 2 * int(half.y);
-    return local(std::move(name), zone.centre, w, h,
-                 [z](cairo_t* cr) { hintOutline(cr, [z](cairo_t* c) { z.path(c); }); });
+    return parentPicture(std::move(name), zone.centre, w, h,
+                         [z](cairo_t* cr) { hintOutline(cr, [z](cairo_t* c) { z.path(c); }); });
 }
 
 // ---------------------------------------------------------------- the list
@@ -531,10 +510,10 @@ std::vector<Picture> facePictures() {
                     }});
     list.push_back({"Character_Layer.png", kLayerWidth, kLayerHeight, [](cairo_t*) {}});
 
-    list.push_back(
-        face("White_Part_1.png", {259, 553}, 96, 80, [](cairo_t* cr) { eyeWhite(cr, kEyeLeft); }));
-    list.push_back(
-        face("White_Part_2.png", {380, 517}, 88, 74, [](cairo_t* cr) { eyeWhite(cr, kEyeRight); }));
+    list.push_back(facePicture(kFace, "White_Part_1.png", {259, 553}, 96, 80,
+                               [](cairo_t* cr) { eyeWhite(cr, kEyeLeft); }));
+    list.push_back(facePicture(kFace, "White_Part_2.png", {380, 517}, 88, 74,
+                               [](cairo_t* cr) { eyeWhite(cr, kEyeRight); }));
     list.push_back({"Eye_Ball_1.png", 48, 48, [](cairo_t* cr) {
                         parentSpace(cr, {0, 0}, 48, 48);
                         iris(cr, {0, 0}, kIrisLeftRadius, tone::iris);
@@ -543,7 +522,7 @@ std::vector<Picture> facePictures() {
                         parentSpace(cr, {0, 0}, 44, 44);
                         iris(cr, {0, 0}, kIrisRightRadius, tone::iris);
                     }});
-    list.push_back(face("Hair.png", {255, 729}, 540, 480, fringe));
+    list.push_back(facePicture(kFace, "Hair.png", {255, 729}, 540, 480, fringe));
 
     auto numbered = [](const char* pattern, int n) {
         char buffer[96];
@@ -551,22 +530,23 @@ std::vector<Picture> facePictures() {
         return std::string(buffer);
     };
     for (int n = 0; n <= 8; ++n) {
-        list.push_back(face(numbered("Eye_Shadow_Use_Character_Object_(%d).png", n), {311, 547},
-                            260, 170, [n](cairo_t* cr) { eyeShadows(cr, n, false); }));
-        list.push_back(face(numbered("Eye_Shadow_2_Use_(%d).png", n), {309, 541}, 264, 180,
-                            [n](cairo_t* cr) { eyeShadows(cr, n, true); }));
-        list.push_back(local(numbered("Blusher_Use_Character_Object_(%d).png", n), {274, 470}, 310,
-                             210, [n](cairo_t* cr) { blush(cr, n); }));
+        list.push_back(facePicture(kFace, numbered("Eye_Shadow_Use_Character_Object_(%d).png", n),
+                                   {311, 547}, 260, 170,
+                                   [n](cairo_t* cr) { eyeShadows(cr, n, false); }));
+        list.push_back(facePicture(kFace, numbered("Eye_Shadow_2_Use_(%d).png", n), {309, 541}, 264,
+                                   180, [n](cairo_t* cr) { eyeShadows(cr, n, true); }));
+        list.push_back(parentPicture(numbered("Blusher_Use_Character_Object_(%d).png", n),
+                                     {274, 470}, 310, 210, [n](cairo_t* cr) { blush(cr, n); }));
     }
     for (int n = 1; n <= 8; ++n) {
-        list.push_back(face(numbered("Eye_Lash__Use_Character_Object_(%d).png", n), {310, 543}, 280,
-                            180, [n](cairo_t* cr) { eyeLashes(cr, n); }));
-        list.push_back(face(numbered("Eye_Bro__Use_Character_Object_(%d).png", n), {324, 596}, 280,
-                            130, [n](cairo_t* cr) { brows(cr, n); }));
-        list.push_back(face(numbered("Lips_Use_Character_Object_(%d).png", n), {293, 415}, 140, 100,
-                            [n](cairo_t* cr) { lips(cr, n); }));
+        list.push_back(facePicture(kFace, numbered("Eye_Lash__Use_Character_Object_(%d).png", n),
+                                   {310, 543}, 280, 180, [n](cairo_t* cr) { eyeLashes(cr, n); }));
+        list.push_back(facePicture(kFace, numbered("Eye_Bro__Use_Character_Object_(%d).png", n),
+                                   {324, 596}, 280, 130, [n](cairo_t* cr) { brows(cr, n); }));
+        list.push_back(facePicture(kFace, numbered("Lips_Use_Character_Object_(%d).png", n),
+                                   {293, 415}, 140, 100, [n](cairo_t* cr) { lips(cr, n); }));
     }
-    list.push_back(local("Blusher_Mask_Side.png", {277, 470}, 310, 210, [](cairo_t* cr) {
+    list.push_back(parentPicture("Blusher_Mask_Side.png", {277, 470}, 310, 210, [](cairo_t* cr) {
         for (const Zone& z : {kBlushLeft, kBlushRight}) {
             z.path(cr);
             fill(cr, tone::skin);

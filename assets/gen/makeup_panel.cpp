@@ -236,22 +236,22 @@ void paletteTab(cairo_t* cr) {
     }
 }
 
-void mascaraTab(cairo_t* cr) {
-    tabHalo(cr, 90, 190);
+// A long tool, drawn lying along x from its centre, stood upright in the middle of its tab.
+void uprightTab(cairo_t* cr, double w, double h, const std::function<void(cairo_t*)>& tool) {
+    tabHalo(cr, w, h);
     cairo_save(cr);
-    cairo_translate(cr, 45, 95);
+    cairo_translate(cr, w / 2, h / 2);
     cairo_rotate(cr, kPi / 2);
-    mascara(cr, -88, 0, 176, 46, mk::kLash[3]);
+    tool(cr);
     cairo_restore(cr);
 }
 
+void mascaraTab(cairo_t* cr) {
+    uprightTab(cr, 90, 190, [](cairo_t* c) { mascara(c, -88, 0, 176, 46, mk::kLash[3]); });
+}
+
 void pencilTab(cairo_t* cr) {
-    tabHalo(cr, 70, 196);
-    cairo_save(cr);
-    cairo_translate(cr, 35, 98);
-    cairo_rotate(cr, kPi / 2);
-    pencil(cr, -88, 0, 170, 34, mk::kBrow[0]);
-    cairo_restore(cr);
+    uprightTab(cr, 70, 196, [](cairo_t* c) { pencil(c, -88, 0, 170, 34, mk::kBrow[0]); });
 }
 
 void blusherTab(cairo_t* cr) {

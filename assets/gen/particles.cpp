@@ -65,13 +65,8 @@ void waterDrop(cairo_t* cr) {
 
 void softDot(cairo_t* cr) {
     circle(cr, 16, 16, 15);
-    cairo_pattern_t* p = cairo_pattern_create_radial(16, 16, 0, 16, 16, 15);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.45, 1, 1, 1, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillRadial(cr, 16, 16, 15, palette::white, 0.45, withAlpha(palette::white, 0.9), kClear);
+    cairo_new_path(cr);
 }
 
 // A cloud puff of overlapping soft balls.

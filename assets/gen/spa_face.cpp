@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,22 +41,6 @@ const Color kBrowColour = hex(0x6e4030);
 // Where the turban towel's lower edge crosses the forehead: above every mask check point.
 double towelEdge(double u) {
     return 204 - 0.0012 * u * u;
-}
-
-// A picture centred on a design point, drawn in design coordinates.
-Picture design(std::string name, Pt centre, int w, int h, std::function<void(cairo_t*)> draw) {
-    return {std::move(name), w, h, [=](cairo_t* cr) {
-                parentSpace(cr, centre, w, h);
-                draw(cr);
-            }};
-}
-
-// The same, drawn in face coordinates.
-Picture face(std::string name, Pt centre, int w, int h, std::function<void(cairo_t*)> draw) {
-    return design(std::move(name), centre, w, h, [=](cairo_t* cr) {
-        kFace.enter(cr);
-        draw(cr);
-    });
 }
 
 void faceOutline(cairo_t* cr) {
@@ -392,51 +375,55 @@ void browHair(cairo_t* cr, int n) {
 
 std::vector<Picture> spaFacePictures() {
     std::vector<Picture> list;
-    list.push_back(design("spa_mainCharacter.png", {509, 300}, 800, 780, girl));
-    list.push_back(face("spa_White_part.png", {564, 416}, 260, 140, [](cairo_t* cr) {
+    list.push_back(parentPicture("spa_mainCharacter.png", {509, 300}, 800, 780, girl));
+    list.push_back(facePicture(kFace, "spa_White_part.png", {564, 416}, 260, 140, [](cairo_t* cr) {
         eyeWhite(cr, kEyeLeft);
         eyeWhite(cr, kEyeRight);
     }));
-    list.push_back(face("spa_Eye_Ball.png", {570, 413}, 220, 130, [](cairo_t* cr) {
+    list.push_back(facePicture(kFace, "spa_Eye_Ball.png", {570, 413}, 220, 130, [](cairo_t* cr) {
         iris(cr, kIrisLeft, kIrisLeftRadius, tone::iris);
         iris(cr, kIrisRight, kIrisRightRadius, tone::iris);
     }));
-    list.push_back(face("spa_Eye_Lash.png", {566, 419}, 300, 170, openEyeLines));
-    list.push_back(face("spa_CLoseEye_left.png", {501, 442}, 124, 104,
-                        [](cairo_t* cr) { closedEye(cr, kEyeLeft, -1, tone::skin, tone::lash); }));
-    list.push_back(face("spa_CLoseEye_right.png", {639, 395}, 116, 96,
-                        [](cairo_t* cr) { closedEye(cr, kEyeRight, 1, tone::skin, tone::lash); }));
-    list.push_back(face("spa_eye_blakage_left.png", {513, 431}, 130, 110,
-                        [](cairo_t* cr) { darkCircle(cr, kEyeLeft); }));
-    list.push_back(face("spa_eye_blakage_right.png", {636, 383}, 124, 104,
-                        [](cairo_t* cr) { darkCircle(cr, kEyeRight); }));
-    list.push_back(face("spa_Eye_Dark_Part_Remover_Use_1.png", {503, 411}, 150, 110,
-                        [](cairo_t* cr) { eyePad(cr, kEyeLeft); }));
-    list.push_back(face("spa_Eye_Dark_Part_Remover_Use_2.png", {635, 369}, 140, 104,
-                        [](cairo_t* cr) { eyePad(cr, kEyeRight); }));
+    list.push_back(facePicture(kFace, "spa_Eye_Lash.png", {566, 419}, 300, 170, openEyeLines));
+    list.push_back(
+        facePicture(kFace, "spa_CLoseEye_left.png", {501, 442}, 124, 104,
+                    [](cairo_t* cr) { closedEye(cr, kEyeLeft, -1, tone::skin, tone::lash); }));
+    list.push_back(
+        facePicture(kFace, "spa_CLoseEye_right.png", {639, 395}, 116, 96,
+                    [](cairo_t* cr) { closedEye(cr, kEyeRight, 1, tone::skin, tone::lash); }));
+    list.push_back(facePicture(kFace, "spa_eye_blakage_left.png", {513, 431}, 130, 110,
+                               [](cairo_t* cr) { darkCircle(cr, kEyeLeft); }));
+    list.push_back(facePicture(kFace, "spa_eye_blakage_right.png", {636, 383}, 124, 104,
+                               [](cairo_t* cr) { darkCircle(cr, kEyeRight); }));
+    list.push_back(facePicture(kFace, "spa_Eye_Dark_Part_Remover_Use_1.png", {503, 411}, 150, 110,
+                               [](cairo_t* cr) { eyePad(cr, kEyeLeft); }));
+    list.push_back(facePicture(kFace, "spa_Eye_Dark_Part_Remover_Use_2.png", {635, 369}, 140, 104,
+                               [](cairo_t* cr) { eyePad(cr, kEyeRight); }));
     // The pad as it lies in its dish: untilted, centred.
     list.push_back(
-        design("spa_Eye_Dark_Part_Remover_IN_Plate.png", {0, 0}, 100, 60, [](cairo_t* cr) {
+        parentPicture("spa_Eye_Dark_Part_Remover_IN_Plate.png", {0, 0}, 100, 60, [](cairo_t* cr) {
             Eye flat{{0, 26}, 28, 16, 12, 0};
             eyePad(cr, flat);
         }));
-    list.push_back(face("spa_Dot_remover_left.png", {496, 368}, 72, 60, [](cairo_t* cr) {
-        cairo_translate(cr, kFace.fromParent({496, 368}).x, kFace.fromParent({496, 368}).y);
-        spots(cr);
-    }));
-    list.push_back(face("spa_Dot_remover_right.png", {616, 346}, 72, 60, [](cairo_t* cr) {
-        cairo_translate(cr, kFace.fromParent({616, 346}).x, kFace.fromParent({616, 346}).y);
-        spots(cr);
-    }));
+    list.push_back(
+        facePicture(kFace, "spa_Dot_remover_left.png", {496, 368}, 72, 60, [](cairo_t* cr) {
+            cairo_translate(cr, kFace.fromParent({496, 368}).x, kFace.fromParent({496, 368}).y);
+            spots(cr);
+        }));
+    list.push_back(
+        facePicture(kFace, "spa_Dot_remover_right.png", {616, 346}, 72, 60, [](cairo_t* cr) {
+            cairo_translate(cr, kFace.fromParent({616, 346}).x, kFace.fromParent({616, 346}).y);
+            spots(cr);
+        }));
     const Pt masks[3] = {{528, 389}, {526, 390}, {522, 389}};
     const Pt dirts[3] = {{540, 378}, {530, 388}, {530, 388}};
     for (int k = 1; k <= 3; ++k) {
-        list.push_back(face("spa_Mask_" + std::to_string(k) + ".png", masks[k - 1], 440, 520,
-                            [k](cairo_t* cr) { mask(cr, k); }));
-        list.push_back(face("spa_Dirty_Mask_" + std::to_string(k) + ".png", dirts[k - 1], 440, 520,
-                            [k](cairo_t* cr) { dirt(cr, k); }));
+        list.push_back(facePicture(kFace, "spa_Mask_" + std::to_string(k) + ".png", masks[k - 1],
+                                   440, 520, [k](cairo_t* cr) { mask(cr, k); }));
+        list.push_back(facePicture(kFace, "spa_Dirty_Mask_" + std::to_string(k) + ".png",
+                                   dirts[k - 1], 440, 520, [k](cairo_t* cr) { dirt(cr, k); }));
     }
-    list.push_back(face("spa_Towel.png", {572, 571}, 560, 470, turban));
+    list.push_back(facePicture(kFace, "spa_Towel.png", {572, 571}, 560, 470, turban));
     // Never shown: the scene takes its box at scale 3.5 as the face region.
     list.push_back({"face_hidden.png", 90, 104, [](cairo_t* cr) {
                         ellipse(cr, 45, 52, 42, 50);

@@ -73,6 +73,21 @@ void FaceFrame::enter(cairo_t* cr) const {
     cairo_rotate(cr, rad(angleDeg));
 }
 
+Picture parentPicture(std::string name, Pt centre, int width, int height, PaintFn draw) {
+    return {std::move(name), width, height, [=](cairo_t* cr) {
+                parentSpace(cr, centre, width, height);
+                draw(cr);
+            }};
+}
+
+Picture facePicture(const FaceFrame& face, std::string name, Pt centre, int width, int height,
+                    PaintFn draw) {
+    return parentPicture(std::move(name), centre, width, height, [=](cairo_t* cr) {
+        face.enter(cr);
+        draw(cr);
+    });
+}
+
 void smoothClosed(cairo_t* cr, const std::vector<Pt>& p) {
     cairo_new_path(cr);
     const size_t n = p.size();

@@ -5,11 +5,13 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "draw.h"
+#include "registry.h"
 
 namespace gen::girl {
 
@@ -26,6 +28,13 @@ struct FaceFrame {        // u to her left-to-right, v up; origin between the ey
     Pt fromParent(Pt p) const;
     void enter(cairo_t* cr) const;  // later drawing in face coordinates
 };
+
+// Pictures centred on a parent point
+using PaintFn = std::function<void(cairo_t*)>;
+Picture parentPicture(std::string name, Pt centre, int width, int height,
+                      PaintFn draw);  // drawn in parent coordinates
+Picture facePicture(const FaceFrame& face, std::string name, Pt centre, int width, int height,
+                    PaintFn draw);  // drawn in that face's coordinates
 
 // Curves; each starts a new path
 void smoothClosed(cairo_t* cr, const std::vector<Pt>& points);  // through every point

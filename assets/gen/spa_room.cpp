@@ -126,24 +126,7 @@ void tray(cairo_t* cr, double left, double right, double top) {
 }
 
 void pageArrow(cairo_t* cr, bool pointsRight, int w, int h) {
-    const double cx = w / 2.0, cy = h / 2.0;
-    roundButton(cr, cx, cy, std::min(w, h) / 2.0 - 3, palette::pink);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    if (!pointsRight) cairo_scale(cr, -1, 1);
-    cairo_new_path(cr);
-    cairo_move_to(cr, -11, -6);
-    cairo_line_to(cr, 0, -6);
-    cairo_line_to(cr, 0, -14);
-    cairo_line_to(cr, 14, 0);
-    cairo_line_to(cr, 0, 14);
-    cairo_line_to(cr, 0, 6);
-    cairo_line_to(cr, -11, 6);
-    cairo_close_path(cr);
-    stroke(cr, palette::rose, 6);
-    fill(cr, palette::white);
-    cairo_new_path(cr);
-    cairo_restore(cr);
+    arrowButton(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 3, pointsRight, 11, 14);
 }
 
 // Points down; its tip is the picture's centre, so the arrow stands over the spot it marks.
@@ -194,13 +177,9 @@ std::vector<Picture> roomPictures() {
         {"Brush.png", 20, 20,
          [](cairo_t* cr) {
              circle(cr, 10, 10, 10);
-             cairo_pattern_t* p = cairo_pattern_create_radial(10, 10, 0, 10, 10, 10);
-             cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-             cairo_pattern_add_color_stop_rgba(p, 0.6, 1, 1, 1, 1);
-             cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-             cairo_set_source(cr, p);
-             cairo_fill(cr);
-             cairo_pattern_destroy(p);
+             fillRadial(cr, 10, 10, 10, palette::white, 0.6, palette::white,
+                        withAlpha(palette::white, 0));
+             cairo_new_path(cr);
          }},
         {"Phase1_water-drop.png", 36, 36,
          [](cairo_t* cr) {

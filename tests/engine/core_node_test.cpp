@@ -42,6 +42,18 @@ std::vector<std::string> drawOrder(Node& root, std::vector<std::string>& drawn) 
     return drawn;
 }
 
+// Content 100 x 50, anchor at the centre, positioned at (200, 100), then scaled and turned.
+RefPtr<Node> boxNode(float scaleX, float scaleY, float rotation) {
+    RefPtr<Node> node(Node::create());
+    node->setContentSize(Size(100, 50));
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(200, 100);
+    node->setScaleX(scaleX);
+    node->setScaleY(scaleY);
+    node->setRotation(rotation);
+    return node;
+}
+
 void expectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.minX(), x, 1e-3);
     EXPECT_NEAR(r.minY(), y, 1e-3);
@@ -82,7 +94,7 @@ TEST(NodeBoundingBox, IsTheParentSpaceBoxOfTheTransformedContent) {
         float scaleX, scaleY, rotation;
         Rect expected;
     };
-    // Content 100 x 50, anchor at the centre, positioned at (200, 100).
+    // Expected boxes of boxNode's 100 x 50 content at (200, 100).
     const Case cases[] = {
         {"plain", 1, 1, 0, Rect(150, 75, 100, 50)},
         {"scaled", 2, 1.5f, 0, Rect(100, 62.5f, 200, 75)},
@@ -92,13 +104,7 @@ TEST(NodeBoundingBox, IsTheParentSpaceBoxOfTheTransformedContent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RefPtr<Node> node(Node::create());
-        node->setContentSize(Size(100, 50));
-        node->setAnchorPoint(Vec2(0.5f, 0.5f));
-        node->setPosition(200, 100);
-        node->setScaleX(c.scaleX);
-        node->setScaleY(c.scaleY);
-        node->setRotation(c.rotation);
+        RefPtr<Node> node = boxNode(c.scaleX, c.scaleY, c.rotation);
         expectRect(node->boundingBox(), c.expected.minX(), c.expected.minY(), c.expected.size.width,
                    c.expected.size.height);
     }
@@ -121,13 +127,7 @@ TEST(NodeBoundingBox, ZeroScaleGivesAnEmptyBoxThatContainsAndMeetsNothing) {
     };
     for (const Case& c : {Case{0, 0, 0}, Case{0, 1, 0}, Case{1, 0, 0}, Case{0, 1, 45}}) {
         SCOPED_TRACE(testing::Message() << c.scaleX << " x " << c.scaleY << " at " << c.rotation);
-        RefPtr<Node> node(Node::create());
-        node->setContentSize(Size(100, 50));
-        node->setAnchorPoint(Vec2(0.5f, 0.5f));
-        node->setPosition(200, 100);
-        node->setScaleX(c.scaleX);
-        node->setScaleY(c.scaleY);
-        node->setRotation(c.rotation);
+        RefPtr<Node> node = boxNode(c.scaleX, c.scaleY, c.rotation);
         const Rect box = node->boundingBox();
         EXPECT_TRUE(box.isEmpty());
         EXPECT_FALSE(box.containsPoint(Vec2(200, 100)));

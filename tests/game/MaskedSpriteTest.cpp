@@ -27,6 +27,12 @@ Image picture(const std::array<Color4B, 16>& rows) {
     return image;
 }
 
+Image solid(Color4B c) {
+    std::array<Color4B, 16> rows;
+    rows.fill(c);
+    return picture(rows);
+}
+
 Sprite* spriteOf(const Image& image) {
     return Sprite::createWithTexture(engine::Texture::createWithImage(image));
 }
@@ -88,11 +94,8 @@ TEST_F(MaskedSpriteTest, KeepsTheTextureColourAndMultipliesAlphaIntoAnUprightFil
 
 TEST_F(MaskedSpriteTest, APartlyTransparentMaskScalesTheResult) {
     constexpr Color4B kWhite{255, 255, 255, 255}, kHalfMask{0, 0, 0, 128};
-    std::array<Color4B, 16> white, half;
-    white.fill(kWhite);
-    half.fill(kHalfMask);
-    Sprite* texture = spriteOf(picture(white));
-    Sprite* mask = spriteOf(picture(half));
+    Sprite* texture = spriteOf(solid(kWhite));
+    Sprite* mask = spriteOf(solid(kHalfMask));
     texture->setPosition(2, 2);
     mask->setPosition(2, 2);
     Sprite* composed = maskedSpriteWithSprite(texture, mask, 0, 0);
@@ -103,10 +106,8 @@ TEST_F(MaskedSpriteTest, APartlyTransparentMaskScalesTheResult) {
 }
 
 TEST_F(MaskedSpriteTest, InputsKeepTheirPlacesAndTheCompositionBlends) {
-    std::array<Color4B, 16> red;
-    red.fill(kRed);
-    Sprite* texture = spriteOf(picture(red));
-    Sprite* mask = spriteOf(picture(red));
+    Sprite* texture = spriteOf(solid(kRed));
+    Sprite* mask = spriteOf(solid(kRed));
     texture->setPosition(300, 200);
     mask->setPosition(512, 384);
     Sprite* composed = maskedSpriteWithSprite(texture, mask, 0, 0);
@@ -122,22 +123,17 @@ TEST_F(MaskedSpriteTest, InputsKeepTheirPlacesAndTheCompositionBlends) {
 }
 
 TEST_F(MaskedSpriteTest, AMissingInputGivesNothing) {
-    std::array<Color4B, 16> red;
-    red.fill(kRed);
-    Sprite* present = spriteOf(picture(red));
+    Sprite* present = spriteOf(solid(kRed));
     EXPECT_EQ(maskedSpriteWithSprite(nullptr, present, 0, 0), nullptr);
     EXPECT_EQ(maskedSpriteWithSprite(present, nullptr, 0, 0), nullptr);
     EXPECT_FALSE(engine::Files::instance().fileExists(saved(kComposedFile)));
 }
 
 TEST_F(MaskedSpriteTest, SavedPicturesAreReadAsLastWrittenNeverFromTheCache) {
-    std::array<Color4B, 16> red, blue;
-    red.fill(kRed);
-    blue.fill(kBlue);
-    ASSERT_TRUE(picture(red).savePngFile(saved(kStickerLayerFile)));
+    ASSERT_TRUE(solid(kRed).savePngFile(saved(kStickerLayerFile)));
     // A cached copy of the old content must not be what comes back.
     engine::TextureCache::instance().addImage(saved(kStickerLayerFile));
-    ASSERT_TRUE(picture(blue).savePngFile(saved(kStickerLayerFile)));
+    ASSERT_TRUE(solid(kBlue).savePngFile(saved(kStickerLayerFile)));
 
     Sprite* s = savedPictureSprite(kStickerLayerFile);
     ASSERT_NE(s, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "GameHarness.h"
 #include "GameState.h"
@@ -17,7 +18,14 @@ struct Classification {
     int i5Width, i5Height;
 };
 
+void PrintTo(const Classification& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class DeviceClassification : public ::testing::TestWithParam<Classification> {};
+
+// Names each case by its surface, e.g. "1136x640".
+std::string surfaceName(const ::testing::TestParamInfo<Classification>& info) {
+    return std::to_string(int(info.param.width)) + "x" + std::to_string(int(info.param.height));
+}
 
 TEST_P(DeviceClassification, SetsTheDeviceGlobals) {
     const Classification c = GetParam();
@@ -38,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Landscape, DeviceClassification,
                                            Classification{1136, 640, false, true, 44, 0},
                                            Classification{1280, 800, false, false, 0, 0},
                                            Classification{800, 600, false, false, 0, 0},
-                                           Classification{1024, 768, false, false, 0, 0}));
+                                           Classification{1024, 768, false, false, 0, 0}),
+                         surfaceName);
 
 INSTANTIATE_TEST_SUITE_P(Portrait, DeviceClassification,
                          ::testing::Values(Classification{320, 480, true, false, 0, 0},
@@ -50,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Portrait, DeviceClassification,
                                            Classification{1536, 2048, false, false, 0, 0},
                                            Classification{600, 900, true, false, 0, 0},
                                            Classification{1000, 1000, true, false, 0, 0},
-                                           Classification{768, 1024, false, false, 0, 0}));
+                                           Classification{768, 1024, false, false, 0, 0}),
+                         surfaceName);
 
 TEST(LayoutFactors, FollowTheScreenSizeAtEveryUse) {
     struct Case {

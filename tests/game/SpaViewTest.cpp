@@ -288,6 +288,60 @@ TEST(SpaEntry, LeavingPageOneHalfBrushedStartsItsMaskAfresh) {
         if (point->scale() != 0) EXPECT_FLOAT_EQ(point->scale(), 1.5f);
 }
 
+TEST(SpaEntry, LeavingAPagePutsItsRowOfToolsBack) {
+    struct Case {
+        int page;
+        std::function<void(Spa*)> use;
+        std::function<void(Spa*)> expectBack;
+    };
+    const Case cases[] = {
+        {2,
+         [](Spa* spa) {
+             spa->tools[Spa::kTowel2].menu->setOpacity(255);
+             spa->tools[Spa::kTowel3].menu->setOpacity(255);
+         },
+         [](Spa* spa) {
+             EXPECT_EQ(spa->tools[Spa::kTowel2].menu->opacity(), 155);
+             EXPECT_EQ(spa->tools[Spa::kTowel3].menu->opacity(), 155);
+         }},
+        {3,
+         [](Spa* spa) {
+             spa->tools[Spa::kCucumber13].item->setVisible(false);
+             spa->cucumberMenu->setEnabled(false);
+             spa->tools[Spa::kTowel4].menu->setOpacity(255);
+             spa->placedSlices[Spa::kLeft]->setVisible(true);
+         },
+         [](Spa* spa) {
+             EXPECT_TRUE(spa->tools[Spa::kCucumber13].item->isVisible());
+             EXPECT_TRUE(spa->cucumberMenu->isEnabled());
+             EXPECT_EQ(spa->tools[Spa::kTowel4].menu->opacity(), 155);
+             EXPECT_FALSE(spa->placedSlices[Spa::kLeft]->isVisible());
+         }},
+        {4,
+         [](Spa* spa) {
+             spa->cycles[2].mask->setOpacity(200);
+             spa->tools[Spa::kTowel6].menu->setOpacity(255);
+             spa->coveredCount = 40;
+         },
+         [](Spa* spa) {
+             EXPECT_EQ(spa->cycles[2].mask->opacity(), 0);
+             EXPECT_EQ(spa->tools[Spa::kTowel6].menu->opacity(), 155);
+             EXPECT_EQ(spa->coveredCount, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SpaScene s;
+        s.start();
+        s.toPage(c.page);
+        c.use(s.spa);
+        s.spa->displayDrops();
+        s.nextPage();
+        c.expectBack(s.spa);
+        EXPECT_FALSE(s.spa->dropsShown) << c.page;
+        EXPECT_FALSE(s.spa->drops[0]->isVisible()) << c.page;
+    }
+}
+
 TEST(SpaEntry, TheGirlBlinksEveryFiveSecondsUnlessAToolHoldsHerEyesShut) {
     SpaScene s;
     Spa* spa = s.spa;
@@ -344,18 +398,20 @@ TEST(SpaHandling, AMoveBelowTheScreenPutsTheToolBack) {
         int tag, page;
         bool homed;  // the showers stay where they left the screen
         Vec2 home;
+        const char* logLine;
     };
     const Case cases[] = {
-        {Spa::kBrush1, 0, true, {114, 169}},
-        {Spa::kTowel1, 0, true, {108, 327}},
-        {Spa::kShower1, 0, false, {}},
-        {Spa::kBrush3, 2, true, {89, 199}},
-        {Spa::kCucumber13, 3, true, {108, 327}},
-        {Spa::kEyebrowRemover, 4, true, {102, 310}},
-        {Spa::kPimpleRemover, 4, true, {105, 196}},
-        {Spa::kEyePadLeft, 4, true, {108, 327}},
-        {Spa::kSteamer, 5, true, {249, 502}},
-        {Spa::kDotRemover, 5, true, {249, 502}},
+        {Spa::kBrush1, 0, true, {114, 169}, "Back to pos mask1"},
+        {Spa::kTowel1, 0, true, {108, 327}, "Back to pos towel1"},
+        {Spa::kShower1, 0, false, {}, nullptr},
+        {Spa::kBrush3, 2, true, {89, 199}, nullptr},
+        {Spa::kCucumber13, 3, true, {108, 327}, nullptr},
+        {Spa::kEyebrowRemover, 4, true, {102, 310}, nullptr},
+        {Spa::kPimpleRemover, 4, true, {105, 196}, nullptr},
+        {Spa::kEyePadLeft, 4, true, {108, 327}, nullptr},
+        {Spa::kSteamer, 5, true, {249, 502}, nullptr},
+        {Spa::kDotRemover, 5, true, {249, 502}, nullptr},
+        {Spa::kTowel6, 5, true, {108, 327}, "Back to pos towel5"},
     };
     for (const Case& c : cases) {
         SpaScene s;
@@ -363,6 +419,7 @@ TEST(SpaHandling, AMoveBelowTheScreenPutsTheToolBack) {
         Spa* spa = s.spa;
         s.toPage(c.page);
         spa->tools[Spa::kTowel1].menu->setOpacity(255);
+        spa->tools[Spa::kTowel6].menu->setOpacity(255);
         s.press(c.tag);
         s.move({640, 600});
         ASSERT_TRUE(spa->tools[c.tag].drag->isVisible()) << c.tag;
@@ -371,8 +428,57 @@ TEST(SpaHandling, AMoveBelowTheScreenPutsTheToolBack) {
         EXPECT_FALSE(spa->tools[c.tag].drag->isVisible()) << c.tag;
         if (c.homed) EXPECT_EQ(spa->tools[c.tag].drag->position(), c.home) << c.tag;
         EXPECT_TRUE(s.settingsShown()) << c.tag;
+        if (c.logLine) EXPECT_TRUE(s.game.log().contains(c.logLine)) << c.tag;
         s.move({640, 600});
         EXPECT_FALSE(spa->tools[c.tag].drag->isVisible()) << c.tag;
+    }
+}
+
+TEST(SpaHandling, ShowersMoveOnlyInsideTheirBands) {
+    struct Case {
+        int cycle;
+        Vec2 finger;
+        bool moves;
+    };
+    const Case cases[] = {{0, {5, 400}, true},   {1, {5, 400}, false},  {1, {15, 400}, true},
+                          {2, {90, 400}, false}, {2, {110, 400}, true}, {0, {400, 700}, false},
+                          {2, {110, -1}, true}};  // inside the band, the bottom edge releases
+    for (const Case& c : cases) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(c.cycle);
+        const int tag = Spa::kCycleTags[c.cycle].shower;
+        s.press(tag);
+        s.move({400, 400});
+        const Vec2 before = spa->tools[tag].drag->position();
+        s.move(c.finger);
+        const bool moved =
+            spa->tools[tag].drag->position() != before || !spa->tools[tag].drag->isVisible();
+        EXPECT_EQ(moved, c.moves) << c.cycle << " " << c.finger.x << "," << c.finger.y;
+    }
+}
+
+// Small and wide phones carry the brushes and the first cucumber higher above the finger.
+TEST(SpaHandling, PhonesHoldSomeToolsFurtherFromTheFinger) {
+    struct Case {
+        int tag, page;
+        Vec2 offset;
+    };
+    const Case cases[] = {{Spa::kBrush1, 0, {-30, 70}},
+                          {Spa::kBrush2, 1, {-30, 85}},
+                          {Spa::kBrush3, 2, {-10, 70}},
+                          {Spa::kCucumber13, 3, {0, 130}},
+                          {Spa::kCucumber18, 3, {0, 30}}};
+    for (const Case& c : cases) {
+        HarnessOptions phone;
+        phone.surface = {960, 640};
+        SpaScene s(phone);
+        s.start();
+        s.toPage(c.page);
+        s.press(c.tag);
+        s.move({300, 200});
+        EXPECT_EQ(s.spa->tools[c.tag].drag->position(), Vec2(300, 200) + c.offset) << c.tag;
     }
 }
 
@@ -426,6 +532,7 @@ TEST(SpaHandling, PadsAndCucumbersWaitForTheViewScaleToSettle) {
         EXPECT_FALSE(spa->tools[c.tag].drag->isVisible()) << c.tag;
         EXPECT_FALSE(placed->isVisible()) << c.tag;
         s.game.advance(0.5);
+        EXPECT_FLOAT_EQ(spa->scaleY(), 0.9f);
         s.moveProbe(target->position(), c.offset);
         EXPECT_TRUE(placed->isVisible()) << c.tag;
     }
@@ -576,6 +683,77 @@ TEST(SpaWash, AMoveOfHalfAPointStampsNothing) {
     EXPECT_EQ(spa->cover->newImage().pixels, before);
     s.move(finger + Vec2(2.5f, 0));
     EXPECT_EQ(spa->lastStrokePoint, stroke + Vec2(2.5f, 0));
+}
+
+TEST(SpaWash, TheEraserThinsOnlyTheCoversAlpha) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    auto coverPixel = [spa](Vec2 p) {
+        const engine::Image image = spa->cover->newImage();
+        const size_t i = (size_t(767 - int(p.y)) * 1024 + size_t(p.x)) * 4;
+        return std::vector<uint8_t>(image.pixels.begin() + long(i),
+                                    image.pixels.begin() + long(i) + 4);
+    };
+    const Vec2 spot(470, 330);
+    const std::vector<uint8_t> before = coverPixel(spot);
+    ASSERT_GT(before[3], 200);
+    s.press(Spa::kBrush1);
+    s.moveProbe(spot, kBrushProbe[0]);
+    s.moveProbe(spot + Vec2(20, 0), kBrushProbe[0]);
+    const std::vector<uint8_t> after = coverPixel(spot);
+    EXPECT_LT(after[3], before[3]);
+    EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 3),
+              std::vector<uint8_t>(before.begin(), before.begin() + 3));
+}
+
+// Moves that come faster than frames end the wash in the move step rather than the check.
+TEST(SpaWash, AWashEndedByMovesSpeaksAsItsCycleSays) {
+    struct Case {
+        int cycle;
+        int refreshing, nice;  // "WOW REFRESHING .mp3", "HMM NICE .mp3"
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 0, 0}, Case{2, 1, 0}}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(c.cycle);
+        s.brushMask(c.cycle);
+        s.forget();
+        s.press(Spa::kCycleTags[c.cycle].shower);
+        for (int i = 0; i < 300; ++i) s.game.touchMove(kOverFace);
+        s.game.tick();
+        EXPECT_EQ(spa->cycles[c.cycle].mask->opacity(), 0) << c.cycle;
+        EXPECT_EQ(spa->cycles[c.cycle].dirt->opacity(), 0) << c.cycle;
+        EXPECT_TRUE(spa->done.shower[c.cycle]) << c.cycle;
+        EXPECT_EQ(spa->heldTool, Spa::kNoTool) << c.cycle;
+        EXPECT_EQ(spa->tools[Spa::kCycleTags[c.cycle].towel].menu->opacity(), 255) << c.cycle;
+        EXPECT_TRUE(spa->dropsShown) << c.cycle;
+        s.game.advance(0.05);
+        EXPECT_EQ(s.played("WOW REFRESHING .mp3"), c.refreshing) << c.cycle;
+        EXPECT_EQ(s.played("HMM NICE .mp3"), c.nice) << c.cycle;
+    }
+}
+
+// The shower's drops fade out and in and stay wipeable; those after the steam hide.
+TEST(SpaWash, ShowerDropsFadeWhereOtherDropsHide) {
+    for (bool shower : {true, false}) {
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        if (shower) {
+            s.press(Spa::kShower1);
+            s.move(kOverFace);
+        } else {
+            spa->displayDrops();
+        }
+        s.game.advance(1.05);  // drop 2 has run down and waits 0.2 s
+        EXPECT_EQ(spa->drops[2]->isVisible(), shower) << shower;
+        if (shower) EXPECT_EQ(spa->drops[2]->opacity(), 0);
+        s.game.advance(0.5);
+        EXPECT_TRUE(spa->drops[2]->isVisible()) << shower;
+        EXPECT_EQ(spa->drops[2]->opacity(), 255) << shower;
+    }
 }
 
 TEST(SpaWash, AShowerOnAnUnbrushedFaceShowsTheDropsAtOnce) {
@@ -846,6 +1024,26 @@ TEST(SpaFeatures, TheLastHairsOfBothBrowsInOneMoveGiveOneBurstAtTheRightEye) {
     EXPECT_EQ(s.played("THE EYE BROWS ARE IN SHAPE NOW .mp3"), 1);
 }
 
+TEST(SpaFeatures, TheBrowProbeTrailsAndTakesOneHairPerBrowAMove) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(4);
+    spa->browHairs[1]->setPosition(spa->browHairs[0]->position());
+    s.press(Spa::kEyebrowRemover);
+    const Vec2 finger = spa->browHairs[0]->position() + Vec2(190, -30);
+    s.move(finger);  // the probe is still where the pincers waited
+    EXPECT_FALSE(spa->hairCut[0]);
+    s.move(finger);
+    EXPECT_TRUE(spa->hairCut[0]);
+    EXPECT_FALSE(spa->hairCut[1]);
+    EXPECT_EQ(s.played("eyebrow cutter.mp3"), 1);
+    s.move(finger);
+    EXPECT_TRUE(spa->hairCut[1]);
+    EXPECT_TRUE(spa->browStarted[Spa::kLeft]);
+    EXPECT_FALSE(spa->browStarted[Spa::kRight]);
+}
+
 TEST(SpaFeatures, ThePimpleRemoverTakesOnePimpleAMove) {
     SpaScene s;
     s.start();
@@ -1047,61 +1245,6 @@ TEST(SpaLevel, EveryToolFinishedEndsTheLevelAndTheNextArrowLeadsToLevelTwo) {
     s.game.advance(0.7);
     EXPECT_EQ(RunningView, 2);
     EXPECT_EQ(manage_level, 2);
-}
-
-void shot(const char* name) {
-    engine::Image frame = engine::Director::instance().captureFrame();
-    for (size_t i = 3; i < frame.pixels.size(); i += 4)
-        frame.pixels[i] = 255;  // as a screen shows it
-    frame.savePngFile(std::string("/tmp/spa-") + name + ".png");
-}
-TEST(SpaScratch, Shots) {
-    SpaScene s;
-    s.start();
-    Spa* spa = s.spa;
-    shot("1-start");
-    s.press(Spa::kBrush1);
-    int n = 0;
-    for (Sprite* point : spa->checkpoints) {
-        if (n++ > 45) break;
-        if (point->scale() > 0) s.moveProbe(point->position(), kBrushProbe[0]);
-    }
-    shot("2-half-brushed");
-    s.lift();
-    s.brushMask(0);
-    s.game.tick();
-    shot("3-mask-done");
-    s.press(Spa::kShower1);
-    s.move(kOverFace);
-    s.game.advance(2);
-    shot("4-showering");
-    s.game.advance(2.5);
-    s.lift();
-    s.game.advance(0.5);
-    shot("5-drops");
-    s.press(Spa::kTowel1);
-    s.move(kOverFace);
-    shot("6-towel");
-    s.lift();
-    s.toPage(3);
-    s.placeSlice(Spa::kCucumber13, Spa::kLeft);
-    s.placeSlice(Spa::kCucumber18, Spa::kRight);
-    shot("7-cucumbers");
-    s.toPage(4);
-    s.press(Spa::kEyebrowRemover);
-    s.move({700, 480});
-    s.move({720, 470});
-    shot("8-eyebrow");
-    s.lift();
-    s.placePad(Spa::kEyePadLeft, Spa::kLeft);
-    s.placePad(Spa::kEyePadRight, Spa::kRight);
-    shot("9-pads");
-    s.toPage(5);
-    s.press(Spa::kSteamer);
-    s.move(kOverFace);
-    s.game.advance(1);
-    shot("10-steam");
-    s.lift();
 }
 
 }  // namespace

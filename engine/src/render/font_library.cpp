@@ -41,17 +41,17 @@ bool sameFamily(const std::string& a, const std::string& b) {
 }
 
 // Families fontconfig adds for every request (its defaults), first one.
-std::string defaultFamily() {
+std::string defaultFamily(FcConfig* config) {
     Pattern p(FcPatternCreate());
-    FcConfigSubstitute(nullptr, p.get(), FcMatchPattern);
+    FcConfigSubstitute(config, p.get(), FcMatchPattern);
     FcDefaultSubstitute(p.get());
     return familyOf(p.get());
 }
 
 // True when the match is the family asked for or one its configuration names as a
 // substitute (Arial -> Liberation Sans), not merely fontconfig's default face.
-bool matchIsRequested(FcPattern* request, const std::string& matched) {
-    const std::string head = defaultFamily();
+bool matchIsRequested(FcConfig* config, FcPattern* request, const std::string& matched) {
+    const std::string head = defaultFamily(config);
     for (int i = 0;; ++i) {
         const std::string f = familyOf(request, i);
         if (f.empty() || (i > 0 && sameFamily(f, head))) return false;
@@ -96,7 +96,9 @@ FontLibrary::FontLibrary() {
         log(kEngineTag, "FreeType could not start: no text will be drawn");
         ft_ = nullptr;
     }
-    FcInit();
+    // A configuration of our own, so that its whole life is ours: the process default one
+    // is shared with other users (the desktop host's text) and never fully released.
+    config_ = FcInitLoadConfigAndFonts();
 }
 
 FontLibrary::~FontLibrary() {
@@ -104,7 +106,7 @@ FontLibrary::~FontLibrary() {
     fallbacks_.clear();
     faces_.clear();
     if (ft_) FT_Done_FreeType(ft_);
-    FcFini();  // the engine is fontconfig's only user in the process
+    if (config_) FcConfigDestroy(config_);
 }
 
 FontFace* FontLibrary::openFile(const std::string& path, int index) {
@@ -153,17 +155,17 @@ FontFace* FontLibrary::faceNamed(const std::string& name) {
     } else {
         Pattern request(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
         if (request) {
-            FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
+            FcConfigSubstitute(config_, request.get(), FcMatchPattern);
             FcDefaultSubstitute(request.get());
             FcResult result;
-            Pattern match(FcFontMatch(nullptr, request.get(), &result));
+            Pattern match(FcFontMatch(config_, request.get(), &result));
             FcChar8* file = nullptr;
             int index = 0;
             if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
                 FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
                 face = openFile(reinterpret_cast<const char*>(file), index);
                 if (face && name != "sans-serif" &&
-                    !matchIsRequested(request.get(), familyOf(match.get()))) {
+                    !matchIsRequested(config_, request.get(), familyOf(match.get()))) {
                     log(kEngineTag, "font %s not installed; using %s", name.c_str(),
                         face->family.c_str());
                 }
@@ -194,10 +196,10 @@ FontFace* FontLibrary::fallbackFor(hb_script_t script, const std::vector<uint32_
     for (uint32_t c : codePoints) FcCharSetAddChar(chars, c);
     FcPatternAddCharSet(request.get(), FC_CHARSET, chars);
     FcCharSetDestroy(chars);
-    FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
+    FcConfigSubstitute(config_, request.get(), FcMatchPattern);
     FcDefaultSubstitute(request.get());
     FcResult result;
-    Pattern match(FcFontMatch(nullptr, request.get(), &result));
+    Pattern match(FcFontMatch(config_, request.get(), &result));
     FontFace* face = nullptr;
     FcChar8* file = nullptr;
     int index = 0;

@@ -1,6 +1,7 @@
 // Font faces found through fontconfig (or read from resources), opened once and shared.
 #pragma once
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
@@ -41,6 +42,7 @@ private:
     FontFace* anyFace();
 
     FT_Library ft_ = nullptr;
+    FcConfig* config_ = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;  // by (file, index)
     std::map<std::string, FontFace*> byName_;
     std::map<hb_script_t, FontFace*> fallbacks_;
