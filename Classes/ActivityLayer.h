@@ -5,6 +5,6 @@
 
 class ActivityLayer : public engine::Layer {
 public:
-    virtual void DoMasking() {}                                  // save the look before leaving
-    virtual engine::Node* doneButton() const { return nullptr; } // kept out of shared pictures
+    virtual void DoMasking() {}                                   // save the look before leaving
+    virtual engine::Node* doneButton() const { return nullptr; }  // kept out of shared pictures
 };

@@ -6,7 +6,9 @@
 
 using namespace engine;
 
-HintAnimation* HintAnimation::create() { return createInitialized<HintAnimation>(); }
+HintAnimation* HintAnimation::create() {
+    return createInitialized<HintAnimation>();
+}
 
 bool HintAnimation::init() {
     if (!Layer::init()) return false;
@@ -25,9 +27,9 @@ void HintAnimation::BlinkHint(Vec2 position, float delay) {
     hand_->setRotation(0);
     hand_->setVisible(true);
     hand_->setPosition(position);
-    hand_->runAction(RepeatForever::create(Sequence::create(
-        {FadeIn::create(0.5f), DelayTime::create(0.5f), FadeOut::create(0.3f),
-         DelayTime::create(0.2f)})));
+    hand_->runAction(
+        RepeatForever::create(Sequence::create({FadeIn::create(0.5f), DelayTime::create(0.5f),
+                                                FadeOut::create(0.3f), DelayTime::create(0.2f)})));
 }
 
 void HintAnimation::HideHint() {

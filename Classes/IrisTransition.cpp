@@ -23,13 +23,12 @@ void IrisTransition::onEnter() {
     ring_->setScale(kRingOpenScale);
     addChild(ring_, 1);
     const float half = duration() / 2;
-    ring_->runAction(Sequence::create({ScaleTo::create(half, 1.0f),
-                                       CallFunc::create([this] { hideOutShowIn(); }),
-                                       ScaleTo::create(half, kRingOpenScale),
-                                       CallFunc::create([this] {
-                                           ring_->removeFromParent();
-                                           finish();
-                                       })}));
+    ring_->runAction(Sequence::create(
+        {ScaleTo::create(half, 1.0f), CallFunc::create([this] { hideOutShowIn(); }),
+         ScaleTo::create(half, kRingOpenScale), CallFunc::create([this] {
+             ring_->removeFromParent();
+             finish();
+         })}));
 }
 
 void replaceSceneWithIris(Scene* incoming, float duration) {

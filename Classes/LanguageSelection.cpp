@@ -20,9 +20,13 @@ const Vec2 kFlagPositions[11] = {{269, 594}, {440, 594}, {605, 594}, {765, 594},
 
 }  // namespace
 
-Scene* LanguageSelection::scene() { return sceneWith<LanguageSelection>(); }
+Scene* LanguageSelection::scene() {
+    return sceneWith<LanguageSelection>();
+}
 
-LanguageSelection* LanguageSelection::create() { return createInitialized<LanguageSelection>(); }
+LanguageSelection* LanguageSelection::create() {
+    return createInitialized<LanguageSelection>();
+}
 
 bool LanguageSelection::init() {
     if (!Layer::init()) return false;
@@ -69,7 +73,9 @@ Menu* LanguageSelection::addButtonMenu(MenuItem* item, Vec2 position) {
     return menu;
 }
 
-void LanguageSelection::moveOutOfSight() { setPosition(564654592, 56456456); }
+void LanguageSelection::moveOutOfSight() {
+    setPosition(564654592, 56456456);
+}
 
 void LanguageSelection::Button_TouchMethod(MenuItem* item) {
     const int tag = item->tag();

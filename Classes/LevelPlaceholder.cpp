@@ -37,8 +37,7 @@ bool LevelPlaceholder::init() {
     setFullScreenScale(background);
     addChild(background, 0);
 
-    Label* title = Label::create("Level " + std::to_string(level_) + " is on its way",
-                                 "Arial", 48);
+    Label* title = Label::create("Level " + std::to_string(level_) + " is on its way", "Arial", 48);
     title->setColor(Color3B{120, 60, 140});
     title->setPosition(designPoint(512, 420));
     addChild(title, 1);
@@ -48,13 +47,18 @@ bool LevelPlaceholder::init() {
 
     schedule("ScaleMyView", [this](float) { ScaleMyView(); });
     ScaleMyView_Init(this);
-    scheduleOnce("entrySound", [this](float) { entrySound(); }, 2.0f);
+    scheduleOnce(
+        "entrySound", [this](float) { entrySound(); }, 2.0f);
     return true;
 }
 
-void LevelPlaceholder::entrySound() { setKeypadEnabled(true); }
+void LevelPlaceholder::entrySound() {
+    setKeypadEnabled(true);
+}
 
-void LevelPlaceholder::ScaleMyView() { ::ScaleMyView(this); }
+void LevelPlaceholder::ScaleMyView() {
+    ::ScaleMyView(this);
+}
 
 void LevelPlaceholder::keyBackClicked() {
     setKeypadEnabled(false);

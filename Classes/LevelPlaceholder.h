@@ -2,8 +2,8 @@
 // panel, and the back key returns to the level menu.
 #pragma once
 
-#include "engine/label.h"
 #include "ActivityLayer.h"
+#include "engine/label.h"
 #include "engine/scene.h"
 
 class SettingPanel;

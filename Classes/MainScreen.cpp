@@ -21,20 +21,28 @@ using namespace engine;
 
 namespace {
 
-const char* const kTitlePictures[kGameLanguageCount] = {
-    "Chinese(simplified).png", "French.png", "German.png", "Spanish.png",
-    "Russian.png",             "Korean.png", "Japanese.png", "Dutch.png",
-    "Arabic.png",              "Hindi.png",  "English.png"};
+const char* const kTitlePictures[kGameLanguageCount] = {"Chinese(simplified).png",
+                                                        "French.png",
+                                                        "German.png",
+                                                        "Spanish.png",
+                                                        "Russian.png",
+                                                        "Korean.png",
+                                                        "Japanese.png",
+                                                        "Dutch.png",
+                                                        "Arabic.png",
+                                                        "Hindi.png",
+                                                        "English.png"};
 
 // Two scale steps of 0.1 s: the press feedback of a button.
 Action* pop(float first, float second) {
-    return Sequence::create({ScaleTo::create(0.1f, fm() * first), ScaleTo::create(0.1f, fm() * second)});
+    return Sequence::create(
+        {ScaleTo::create(0.1f, fm() * first), ScaleTo::create(0.1f, fm() * second)});
 }
 
 Action* pulseForever(float delay, float low, float high) {
-    return RepeatForever::create(Sequence::create({DelayTime::create(delay),
-                                                   ScaleTo::create(0.2f, fm() * low),
-                                                   ScaleTo::create(0.3f, fm() * high)}));
+    return RepeatForever::create(
+        Sequence::create({DelayTime::create(delay), ScaleTo::create(0.2f, fm() * low),
+                          ScaleTo::create(0.3f, fm() * high)}));
 }
 
 Action* rockForever() {
@@ -42,9 +50,13 @@ Action* rockForever() {
         Sequence::create({RotateBy::create(1, -10), RotateBy::create(1, 10)}));
 }
 
-Action* slideIn(Vec2 target) { return EaseBackInOut::create(MoveTo::create(1, target)); }
+Action* slideIn(Vec2 target) {
+    return EaseBackInOut::create(MoveTo::create(1, target));
+}
 
-void playClick() { Audio::instance().playEffect("Other button.mp3"); }
+void playClick() {
+    Audio::instance().playEffect("Other button.mp3");
+}
 
 }  // namespace
 
@@ -53,9 +65,13 @@ const char* MainScreen::titlePicture(int languageId) {
     return kTitlePictures[languageId];
 }
 
-Scene* MainScreen::scene() { return sceneWith<MainScreen>(); }
+Scene* MainScreen::scene() {
+    return sceneWith<MainScreen>();
+}
 
-MainScreen* MainScreen::create() { return createInitialized<MainScreen>(); }
+MainScreen* MainScreen::create() {
+    return createInitialized<MainScreen>();
+}
 
 bool MainScreen::init() {
     if (!Layer::init()) return false;
@@ -67,8 +83,10 @@ bool MainScreen::init() {
     isMaskedCerated = false;
     isMainScreen = true;
 
-    scheduleOnce("ShowPopUp", [this](float) { ShowPopUp(); }, 0.3f);
-    scheduleOnce("entrySound", [this](float) { entrySound(); }, 2.0f);
+    scheduleOnce(
+        "ShowPopUp", [this](float) { ShowPopUp(); }, 0.3f);
+    scheduleOnce(
+        "entrySound", [this](float) { entrySound(); }, 2.0f);
 
     playPratrticle = ParticleSetup::create();
     addChild(playPratrticle, 100);
@@ -97,7 +115,8 @@ bool MainScreen::init() {
     addGirl();
 
     schedule("ScaleMyView", [this](float) { ScaleMyView(); });
-    schedule("idle_animation", [this](float) { idle_animation(); }, 10.0f);
+    schedule(
+        "idle_animation", [this](float) { idle_animation(); }, 10.0f);
 
     if (sound_flag_bg) {
         Audio::instance().setBackgroundMusicVolume(1.0f);
@@ -147,10 +166,11 @@ void MainScreen::addTitleAndPlay() {
     titlePicture_->setPosition(designPoint(1557, 580));
     setFullScreenScale(titlePicture_);
     addChild(titlePicture_, 2);
-    titlePicture_->runAction(Sequence::create(
-        {DelayTime::create(0.5f), EaseBackInOut::create(MoveTo::create(1, designPoint(713, 580)))}));
-    titlePicture_->runAction(RepeatForever::create(Sequence::create(
-        {DelayTime::create(2.1f), JumpBy::create(5, Vec2(0, 0), 10, 3)})));
+    titlePicture_->runAction(
+        Sequence::create({DelayTime::create(0.5f),
+                          EaseBackInOut::create(MoveTo::create(1, designPoint(713, 580)))}));
+    titlePicture_->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(2.1f), JumpBy::create(5, Vec2(0, 0), 10, 3)})));
 
     playButton_ = Sprite::create("play_button.png");
     playButton_->setPosition(designPoint(1500, 393));
@@ -179,9 +199,13 @@ void MainScreen::addGirl() {
     girl_->setPosition(designPoint(280, -28));
 }
 
-bool MainScreen::bigButtons() const { return isIphone5 || isIphone; }
+bool MainScreen::bigButtons() const {
+    return isIphone5 || isIphone;
+}
 
-void MainScreen::ShowPopUp() { demoClass::ORRPromotion_ShowHomeScreenPopup(true); }
+void MainScreen::ShowPopUp() {
+    demoClass::ORRPromotion_ShowHomeScreenPopup(true);
+}
 
 void MainScreen::entrySound() {
     setKeypadEnabled(true);
@@ -203,9 +227,13 @@ void MainScreen::idle_animation() {
     girl_->addAnimation(0, "Idle", true, 0);
 }
 
-void MainScreen::titlereset() { titleLock_ = false; }
+void MainScreen::titlereset() {
+    titleLock_ = false;
+}
 
-void MainScreen::ScaleMyView() { ::ScaleMyView(this); }
+void MainScreen::ScaleMyView() {
+    ::ScaleMyView(this);
+}
 
 void MainScreen::touchesBegan(const TouchSet& touches) {
     touchPoint_ = convertTouchToNodeSpace(*touches.front());
@@ -220,9 +248,11 @@ void MainScreen::touchesBegan(const TouchSet& touches) {
     }
     if (!titleLock_ && titlePicture_->boundingBox().containsPoint(touchPoint_)) {
         titleLock_ = true;
-        scheduleOnce("titlereset", [this](float) { titlereset(); }, 2.0f);
-        titlePicture_->runAction(Sequence::create(
-            {ScaleTo::create(0.4f, fm() * 0.6f), EaseBounceOut::create(ScaleTo::create(0.7f, fm() * 1.0f))}));
+        scheduleOnce(
+            "titlereset", [this](float) { titlereset(); }, 2.0f);
+        titlePicture_->runAction(
+            Sequence::create({ScaleTo::create(0.4f, fm() * 0.6f),
+                              EaseBounceOut::create(ScaleTo::create(0.7f, fm() * 1.0f))}));
         Audio::instance().playEffect("MOONBLOOM.mp3");
     }
 

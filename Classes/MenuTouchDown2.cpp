@@ -4,7 +4,9 @@
 #include "engine/director.h"
 #include "engine/log.h"
 
-MenuTouchDown2* MenuTouchDown2::create() { return createWithArray({}); }
+MenuTouchDown2* MenuTouchDown2::create() {
+    return createWithArray({});
+}
 
 MenuTouchDown2* MenuTouchDown2::createWithItems(engine::MenuItem* first,
                                                 const std::vector<engine::MenuItem*>& more) {

@@ -1,19 +1,24 @@
 #include "ParticleSetup.h"
 
-#include "NodeFactory.h"
 #include "GameState.h"
+#include "NodeFactory.h"
 #include "ScreenMetrics.h"
 #include "engine/audio.h"
 #include "engine/particle_system.h"
 
-ParticleSetup* ParticleSetup::create() { return createInitialized<ParticleSetup>(); }
+ParticleSetup* ParticleSetup::create() {
+    return createInitialized<ParticleSetup>();
+}
 
-bool ParticleSetup::init() { return engine::Layer::init(); }
+bool ParticleSetup::init() {
+    return engine::Layer::init();
+}
 
 void ParticleSetup::ResetParticle(bool phase, engine::Vec2 position, float delay) {
     phaseBurst_ = phase;
     burstPosition_ = position;
-    scheduleOnce("ResetTimer", [this](float) { ResetTimer(); }, delay);
+    scheduleOnce(
+        "ResetTimer", [this](float) { ResetTimer(); }, delay);
 }
 
 void ParticleSetup::ResetTimer() {

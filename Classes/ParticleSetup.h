@@ -15,6 +15,6 @@ public:
     const char* className() const override { return "ParticleSetup"; }
 
 private:
-    bool phaseBurst_ = false;       // the large end-of-phase burst, else the small tool burst
+    bool phaseBurst_ = false;  // the large end-of-phase burst, else the small tool burst
     engine::Vec2 burstPosition_;
 };

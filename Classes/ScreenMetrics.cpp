@@ -11,7 +11,9 @@
 
 namespace {
 
-bool is(engine::Size s, float w, float h) { return s.width == w && s.height == h; }
+bool is(engine::Size s, float w, float h) {
+    return s.width == w && s.height == h;
+}
 
 void classifyLandscape(engine::Size s) {
     if (is(s, 480, 320) || is(s, 960, 640)) isIphone = true;
@@ -46,10 +48,18 @@ void classifyDevice(engine::Size surface) {
         classifyPortrait(surface);
 }
 
-float fx() { return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768 : 1024); }
-float fy() { return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768 : 1024); }
-float fm() { return (fx() + fy()) * 0.5f; }
-engine::Vec2 designPoint(float x, float y) { return {fx() * x, fy() * y}; }
+float fx() {
+    return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768 : 1024);
+}
+float fy() {
+    return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768 : 1024);
+}
+float fm() {
+    return (fx() + fy()) * 0.5f;
+}
+engine::Vec2 designPoint(float x, float y) {
+    return {fx() * x, fy() * y};
+}
 
 void setFullScreenScale(engine::Node* node) {
     node->setScaleX(fx());

@@ -6,7 +6,7 @@
 namespace engine {
 class Layer;
 class Node;
-}
+}  // namespace engine
 
 // Sets isIphone, isIphone5, I5_Width and I5_Height from the surface size in pixels.
 void classifyDevice(engine::Size surface);
@@ -15,7 +15,7 @@ void classifyDevice(engine::Size surface);
 float fx();
 float fy();
 float fm();
-engine::Vec2 designPoint(float x, float y);  // (fx * x, fy * y)
+engine::Vec2 designPoint(float x, float y);   // (fx * x, fy * y)
 void setFullScreenScale(engine::Node* node);  // scale X fx, scale Y fy
 
 // The view-scale pair shared by every full-screen scene.

@@ -12,9 +12,9 @@ public:
     bool init() override;
 
     // Called by the activity scenes
-    void SettingHide();           // the seven buttons vanish (and ignore touches)
+    void SettingHide();  // the seven buttons vanish (and ignore touches)
     void SettingShow();
-    void level_finish_action();   // the next arrow pulses for the life of the panel
+    void level_finish_action();  // the next arrow pulses for the life of the panel
 
     // Button callbacks
     void Setting();

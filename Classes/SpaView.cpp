@@ -64,34 +64,14 @@ struct CyclePage {
     Vec2 creamAt, creamWideAt;
     const char* brush;
     Vec2 brushAt;
-    int brushTag, towelTag, showerTag;
 };
+// clang-format off
 const CyclePage kCyclePages[SpaView::kCycles] = {
-    {"spa_Cream_Botal_1.png",
-     {144, 122},
-     {144, 122},
-     "spa_Use_brush_1.png",
-     {240, 152},
-     SpaView::kBrush1,
-     SpaView::kTowel1,
-     SpaView::kShower1},
-    {"spa_Cream_Botal_2.png",
-     {170, 168},
-     {170, 185},
-     "spa_Use_brush_2.png",
-     {240, 122},
-     SpaView::kBrush2,
-     SpaView::kTowel2,
-     SpaView::kShower2},
-    {"spa_Cream_Botal_3.png",
-     {144, 122},
-     {144, 122},
-     "spa_Use_brush_3.png",
-     {240, 152},
-     SpaView::kBrush3,
-     SpaView::kTowel3,
-     SpaView::kShower3},
+    {"spa_Cream_Botal_1.png", {144, 122}, {144, 122}, "spa_Use_brush_1.png", {240, 152}},
+    {"spa_Cream_Botal_2.png", {170, 168}, {170, 185}, "spa_Use_brush_2.png", {240, 122}},
+    {"spa_Cream_Botal_3.png", {144, 122}, {144, 122}, "spa_Use_brush_3.png", {240, 152}},
 };
+// clang-format on
 constexpr Vec2 kTowelItemAt(488, 131), kShowerItemAt(859, 116);
 
 struct Placed {
@@ -263,13 +243,14 @@ void SpaView::buildPageTools() {
 
     for (int c = 0; c < kCycles; ++c) {
         const CyclePage& p = kCyclePages[c];
-        MenuItemImage* cream = toolItem(p.cream, p.brushTag, isIphone5 ? p.creamWideAt : p.creamAt);
-        MenuItemImage* brush = toolItem(p.brush, p.brushTag, p.brushAt);
+        const CycleTags& tags = kCycleTags[c];
+        MenuItemImage* cream = toolItem(p.cream, tags.brush, isIphone5 ? p.creamWideAt : p.creamAt);
+        MenuItemImage* brush = toolItem(p.brush, tags.brush, p.brushAt);
         addToolMenu(c, {cream, brush});
-        tools[p.brushTag].item = brush;
+        tools[tags.brush].item = brush;
         cycles[c].cream = cream;
-        towel(c, p.towelTag);
-        shower(c, p.showerTag);
+        towel(c, tags.towel);
+        shower(c, tags.shower);
     }
 
     // Page 4: the two slices in their dish

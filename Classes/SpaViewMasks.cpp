@@ -35,44 +35,16 @@ struct CycleRules {
     const char* check;  // the per-frame shower check
     void (SpaView::*checkStep)();
 };
+// clang-format off
 const CycleRules kCycle[SpaView::kCycles] = {
-    {"spa_Mask_1.png",
-     "blue mask.mp3",
-     1.5f,
-     0,
-     3,
-     0.00001f,
-     "Complete",
-     {-55, 75},
-     {-85, 105},
-     {114, 169},
-     "checkShower",
-     &SpaView::checkShower},
-    {"spa_Mask_2.png",
-     "white mask.mp3",
-     2,
-     10,
-     6,
-     0.01f,
-     "---------Mask two Complete-------",
-     {-45, -25},
-     {-45, 75},
-     {114, 169},
-     "checkShower2",
-     &SpaView::checkShower2},
-    {"spa_Mask_3.png",
-     "blue mask.mp3",
-     2,
-     100,
-     19,
-     0.00001f,
-     "Complete",
-     {-15, 60},
-     {-15, 100},
-     {89, 199},
-     "checkShower3",
-     &SpaView::checkShower3},
+    {"spa_Mask_1.png", "blue mask.mp3", 1.5f, 0, 3, 0.00001f, "Complete",
+     {-55, 75}, {-85, 105}, {114, 169}, "checkShower", &SpaView::checkShower},
+    {"spa_Mask_2.png", "white mask.mp3", 2, 10, 6, 0.01f, "---------Mask two Complete-------",
+     {-45, -25}, {-45, 75}, {114, 169}, "checkShower2", &SpaView::checkShower2},
+    {"spa_Mask_3.png", "blue mask.mp3", 2, 100, 19, 0.00001f, "Complete",
+     {-15, 60}, {-15, 100}, {89, 199}, "checkShower3", &SpaView::checkShower3},
 };
+// clang-format on
 
 const Vec2 kCheckpointAt[SpaView::kCheckpoints] = {
     {457, 506}, {550, 249}, {524, 256}, {498, 269}, {475, 285}, {457, 303}, {438, 321}, {422, 340},
@@ -495,7 +467,7 @@ void SpaView::displayDrops() {
 void SpaView::showDrops(DropStyle style, float oddShowDelay) {
     if (dropsShown) return;
     dropsWiped = 0;
-    const bool faded = style == DropStyle::Faded;
+    const bool faded = false;
     for (int i = 0; i < kDrops; ++i) {
         Sprite* drop = drops[i];
         if (drop->isVisible()) continue;

@@ -1,14 +1,18 @@
 #include "SplashScreen.h"
 
-#include "NodeFactory.h"
 #include "MainScreen.h"
+#include "NodeFactory.h"
 #include "ScreenMetrics.h"
 #include "demoClass.h"
 #include "engine/director.h"
 
-engine::Scene* SplashScreen::scene() { return sceneWith<SplashScreen>(); }
+engine::Scene* SplashScreen::scene() {
+    return sceneWith<SplashScreen>();
+}
 
-SplashScreen* SplashScreen::create() { return createInitialized<SplashScreen>(); }
+SplashScreen* SplashScreen::create() {
+    return createInitialized<SplashScreen>();
+}
 
 bool SplashScreen::init() {
     if (!Layer::init()) return false;
@@ -17,8 +21,11 @@ bool SplashScreen::init() {
     splash_->setPosition(designPoint(512, 384));
     setFullScreenScale(splash_);
     addChild(splash_, 0);
-    scheduleOnce("RunMyScene", [this](float) { RunMyScene(); }, 2.0f);
+    scheduleOnce(
+        "RunMyScene", [this](float) { RunMyScene(); }, 2.0f);
     return true;
 }
 
-void SplashScreen::RunMyScene() { engine::Director::instance().replaceScene(MainScreen::scene()); }
+void SplashScreen::RunMyScene() {
+    engine::Director::instance().replaceScene(MainScreen::scene());
+}

@@ -18,9 +18,13 @@ void callMainActivity(const char* method) {
 
 }  // namespace
 
-void demoClass::ORRPromotion_ShowMoreButton() { callMainActivity("showMore"); }
+void demoClass::ORRPromotion_ShowMoreButton() {
+    callMainActivity("showMore");
+}
 
-void demoClass::ORRPromotion_HideMoreButton() { callMainActivity("hideMore"); }
+void demoClass::ORRPromotion_HideMoreButton() {
+    callMainActivity("hideMore");
+}
 
 void demoClass::ORRPromotion_ShowHomeScreenPopup(bool show) {
     callMainActivity(show ? "mainScreenTrue" : "mainScreenFalse");
@@ -32,7 +36,9 @@ void demoClass::My_LanguageCodeIs(int languageId) {
         {std::to_string(languageId)});
 }
 
-void demoClass::BackKeyOnHomeScreen() { callMainActivity("getInstance"); }
+void demoClass::BackKeyOnHomeScreen() {
+    callMainActivity("getInstance");
+}
 
 void demoClass::Open_Share_Sheet() {
     engine::HostBridge::instance().callStatic(

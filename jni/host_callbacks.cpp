@@ -18,8 +18,14 @@ void reportAdAvailability(bool available, const char* message) {
 
 }  // namespace
 
-void hostScaleMyView(const char* text) { requestViewScale(text); }
+void hostScaleMyView(const char* text) {
+    requestViewScale(text);
+}
 
-void hostAdColonyAdAvailable() { reportAdAvailability(true, "AdColony ad Available"); }
+void hostAdColonyAdAvailable() {
+    reportAdAvailability(true, "AdColony ad Available");
+}
 
-void hostAdColonyVideoShown() { reportAdAvailability(false, "AdColony Video Compelte"); }
+void hostAdColonyVideoShown() {
+    reportAdAvailability(false, "AdColony Video Compelte");
+}

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/host_bridge.h"
 #include "host_callbacks.h"
 #include "native_init.h"
-#include "engine/host_bridge.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeInit(JNIEnv*, jclass, jint w,
-                                                                          jint h) {
+                                                                         jint h) {
     nativeInit(w, h);
 }
 
@@ -93,7 +93,7 @@ JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeRender(JNIEn
 }
 
 JNIEXPORT void JNICALL Java_com_moonbloom_salon_AndroidJNI_ScaleMyView(JNIEnv* env, jclass,
-                                                                        jstring text) {
+                                                                       jstring text) {
     hostScaleMyView(fromJava(env, text).c_str());
 }
 

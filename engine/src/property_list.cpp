@@ -1,8 +1,7 @@
 #include "engine/property_list.h"
 
-#include <pugixml.hpp>
-
 #include <cstdlib>
+#include <pugixml.hpp>
 
 #include "engine/files.h"
 #include "engine/log.h"

@@ -171,8 +171,9 @@ struct LayoutCase {
     float layerX;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HiddenObjectLayout : public ::testing::TestWithParam<LayoutCase> {};
 

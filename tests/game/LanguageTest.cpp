@@ -15,10 +15,10 @@ TEST(DeviceLanguage, IndexInTheFixedListWithEnglishForUnknownCodes) {
         const char* code;
         int deviceIndex, gameLanguage;
     };
-    const Case cases[] = {{"zh", 54, 0}, {"fr", 19, 1}, {"de", 10, 2}, {"es", 15, 3},
-                          {"ru", 41, 4}, {"ko", 29, 5}, {"ja", 26, 6}, {"nl", 34, 7},
-                          {"ar", 2, 8},  {"hi", 21, 9}, {"en", 13, 10}, {"pt", 38, 10},
-                          {"hr", 22, 10}, {"xx", 13, 10}, {"ad", 0, 10}, {"FR", 13, 10}};
+    const Case cases[] = {{"zh", 54, 0},  {"fr", 19, 1},  {"de", 10, 2},  {"es", 15, 3},
+                          {"ru", 41, 4},  {"ko", 29, 5},  {"ja", 26, 6},  {"nl", 34, 7},
+                          {"ar", 2, 8},   {"hi", 21, 9},  {"en", 13, 10}, {"pt", 38, 10},
+                          {"hr", 22, 10}, {"xx", 13, 10}, {"ad", 0, 10},  {"FR", 13, 10}};
     for (const Case& c : cases) {
         EXPECT_EQ(deviceLanguageIndex(c.code), c.deviceIndex) << c.code;
         EXPECT_EQ(gameLanguageForDeviceIndex(deviceLanguageIndex(c.code)), c.gameLanguage)

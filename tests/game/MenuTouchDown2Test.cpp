@@ -94,8 +94,7 @@ TEST_F(TouchDownMenu, AHiddenParentPanelClaimsNoTouch) {
 
 TEST_F(TouchDownMenu, AllCreateFormsHoldTheirItems) {
     EXPECT_EQ(MenuTouchDown2::create()->children().size(), 0u);
-    EXPECT_EQ(MenuTouchDown2::createWithItems(square(&events, "a", {}),
-                                              {square(&events, "b", {})})
+    EXPECT_EQ(MenuTouchDown2::createWithItems(square(&events, "a", {}), {square(&events, "b", {})})
                   ->children()
                   .size(),
               2u);

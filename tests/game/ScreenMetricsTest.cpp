@@ -18,7 +18,9 @@ struct Classification {
     int i5Width, i5Height;
 };
 
-void PrintTo(const Classification& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const Classification& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class DeviceClassification : public ::testing::TestWithParam<Classification> {};
 

@@ -86,8 +86,7 @@ protected:
     }
     void render(int frames) {
         for (int i = 0; i < frames; ++i)
-            Jvm::instance().callStatic("com/moonbloom/engine/GameRenderer", "nativeRender",
-                                       "()V");
+            Jvm::instance().callStatic("com/moonbloom/engine/GameRenderer", "nativeRender", "()V");
     }
     // A host callback from a thread of the host's own.
     void fromHostThread(const char* method, const char* signature, const char* text) {
@@ -127,9 +126,9 @@ TEST_F(JvmHost, LaunchReportsToTheRealHostClasses) {
     EXPECT_NE(jvm.staticListText("com/moonbloom/salon/GoogleAnalyticsBridge", "calls")
                   .find("tracker:UA-"),
               std::string::npos);
-    EXPECT_NE(jvm.staticListText("com/moonbloom/salon/MainActivity", "calls")
-                  .find("call_multilang:19"),
-              std::string::npos);
+    EXPECT_NE(
+        jvm.staticListText("com/moonbloom/salon/MainActivity", "calls").find("call_multilang:19"),
+        std::string::npos);
 
     render(2 * 60 + 30);  // splash, then the title screen
     const std::string activity = jvm.staticListText("com/moonbloom/salon/MainActivity", "calls");

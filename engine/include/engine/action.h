@@ -10,11 +10,11 @@ class Node;
 class Action : public Ref {
 public:
     virtual void startWithTarget(Node* target);
-    virtual void stop();                     // detaches from the target
-    virtual void step(float dt) = 0;         // advances by dt seconds
-    virtual void update(float t) = 0;        // t in 0..1
+    virtual void stop();               // detaches from the target
+    virtual void step(float dt) = 0;   // advances by dt seconds
+    virtual void update(float t) = 0;  // t in 0..1
     virtual bool isDone() const = 0;
-    virtual Action* clone() const = 0;       // a fresh copy, for reuse in repeats and sequences
+    virtual Action* clone() const = 0;  // a fresh copy, for reuse in repeats and sequences
     virtual Action* reverse() const { return nullptr; }
 
     Node* target() const { return target_; }

@@ -6,13 +6,26 @@
 namespace engine {
 
 enum class LanguageType {
-    English, Chinese, French, Italian, German, Spanish, Dutch, Russian, Korean, Japanese,
-    Hungarian, Portuguese, Arabic, Norwegian, Polish
+    English,
+    Chinese,
+    French,
+    Italian,
+    German,
+    Spanish,
+    Dutch,
+    Russian,
+    Korean,
+    Japanese,
+    Hungarian,
+    Portuguese,
+    Arabic,
+    Norwegian,
+    Polish
 };
 
 class Application {
 public:
-    Application();                                        // becomes the instance
+    Application();  // becomes the instance
     virtual ~Application();
     static Application* instance();
 

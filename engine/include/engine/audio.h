@@ -10,8 +10,8 @@ namespace engine {
 class Audio {
 public:
     virtual ~Audio() = default;
-    static Audio& instance();                              // the installed backend
-    static void install(std::unique_ptr<Audio> backend);   // null installs a silent recorder
+    static Audio& instance();                             // the installed backend
+    static void install(std::unique_ptr<Audio> backend);  // null installs a silent recorder
 
     // Music
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
@@ -28,21 +28,29 @@ public:
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
-    virtual void setEffectsVolume(float volume) = 0;        // 0..1
+    virtual void setEffectsVolume(float volume) = 0;  // 0..1
     virtual float effectsVolume() const = 0;
 };
 
 enum class AudioEventKind {
-    MusicPlayed, MusicStopped, MusicPaused, MusicResumed, MusicVolume,
-    EffectPlayed, EffectStopped, AllEffectsStopped, AllEffectsPaused, AllEffectsResumed,
+    MusicPlayed,
+    MusicStopped,
+    MusicPaused,
+    MusicResumed,
+    MusicVolume,
+    EffectPlayed,
+    EffectStopped,
+    AllEffectsStopped,
+    AllEffectsPaused,
+    AllEffectsResumed,
     EffectsVolume
 };
 
 struct AudioEvent {
     AudioEventKind kind;
-    std::string file;   // played files
-    unsigned id = 0;    // effect ids
-    float volume = 0;   // volumes
+    std::string file;  // played files
+    unsigned id = 0;   // effect ids
+    float volume = 0;  // volumes
     bool loop = false;
 };
 
@@ -65,7 +73,7 @@ public:
     float effectsVolume() const override { return effectsVolume_; }
 
     const std::vector<AudioEvent>& events() const { return events_; }
-    std::vector<std::string> effectsPlayed() const;        // file names in order
+    std::vector<std::string> effectsPlayed() const;  // file names in order
     void clear() { events_.clear(); }
 
 private:

@@ -25,48 +25,49 @@ public:
     static Director& instance();
 
     // Scenes
-    void runWithScene(Scene* scene);                 // the first scene
-    void replaceScene(Scene* scene);                 // switches after this tick's timers
+    void runWithScene(Scene* scene);  // the first scene
+    void replaceScene(Scene* scene);  // switches after this tick's timers
     Scene* runningScene() const;
     bool isSendCleanupToScene() const;
-    void setTransitionRunning(bool running);         // a transition holds touches back
+    void setTransitionRunning(bool running);  // a transition holds touches back
     bool isTransitionRunning() const;
 
     // Design space (exact fit: design stretched to the whole frame)
-    void setFrameSize(Size pixels);                  // the view's surface size
+    void setFrameSize(Size pixels);  // the view's surface size
     Size frameSize() const;
-    bool hasView() const;                            // a frame size was set
+    bool hasView() const;  // a frame size was set
     void setDesignResolutionSize(Size design, ResolutionPolicy policy);
-    Size winSize() const;                            // the design size
+    Size winSize() const;  // the design size
     Size visibleSize() const;
     Vec2 visibleOrigin() const;
-    Vec2 convertToGL(Vec2 viewPoint) const;          // view pixels (y down) -> engine points
-    Vec2 convertToUI(Vec2 glPoint) const;            // engine points -> view pixels
+    Vec2 convertToGL(Vec2 viewPoint) const;  // view pixels (y down) -> engine points
+    Vec2 convertToUI(Vec2 glPoint) const;    // engine points -> view pixels
 
     // Frame loop
     void setAnimationInterval(double seconds);
     double animationInterval() const;
-    void setDisplayStats(bool on);                   // remembered; the frame shows no stats
+    void setDisplayStats(bool on);  // remembered; the frame shows no stats
     bool isDisplayStats() const;
-    void startAnimation();                           // hosts tick only while animating
+    void startAnimation();  // hosts tick only while animating
     void stopAnimation();
     bool isAnimating() const;
-    void pause();                                    // actions and timers wait, drawing goes on
+    void pause();  // actions and timers wait, drawing goes on
     void resume();
     bool isPaused() const;
-    void tick(float dt);                             // input, actions, timers, scene switch, draw
-    void advance(double seconds);                    // fixed steps of the animation interval
-    double totalTime() const;                        // game time advanced so far
+    void tick(float dt);           // input, actions, timers, scene switch, draw
+    void advance(double seconds);  // fixed steps of the animation interval
+    double totalTime() const;      // game time advanced so far
     unsigned long tickCount() const;
 
     // Input from hosts: queued, dispatched at the start of the next tick
     void queueTouch(TouchPhase phase, int id, Vec2 viewPoint);
     void queueBackKey();
-    void runOnGameThread(std::function<void()> work);  // any thread; runs at the start of the next tick
+    void runOnGameThread(
+        std::function<void()> work);  // any thread; runs at the start of the next tick
 
     // Frame out
-    const Texture& frame() const;                    // the last drawn frame, rows bottom-up
-    Image captureFrame() const;                      // upright RGBA copy
+    const Texture& frame() const;  // the last drawn frame, rows bottom-up
+    Image captureFrame() const;    // upright RGBA copy
 
     // Engine parts
     Scheduler& scheduler();
@@ -74,8 +75,8 @@ public:
     TouchDispatcher& touchDispatcher();
 
     // Host lifecycle
-    void recreateRenderingState();                   // after the host lost its rendering context
-    void end();                                      // drops every scene, timer, action and the view
+    void recreateRenderingState();  // after the host lost its rendering context
+    void end();                     // drops every scene, timer, action and the view
 
 private:
     Director();

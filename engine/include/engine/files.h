@@ -16,7 +16,7 @@ public:
     void setResourceRoot(const std::string& dir);
     const std::string& resourceRoot() const { return resourceRoot_; }
     void setWritablePath(const std::string& dir);
-    std::string writablePath() const;                      // ends with '/'
+    std::string writablePath() const;  // ends with '/'
 
     // Reading
     std::string fullPathForResource(const std::string& name) const;  // name used exactly as written

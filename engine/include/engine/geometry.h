@@ -36,7 +36,7 @@ struct Rect {
     float midX() const { return origin.x + size.width / 2; }
     float midY() const { return origin.y + size.height / 2; }
     bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
-    bool containsPoint(Vec2 p) const;      // edges included; an empty rect contains nothing
+    bool containsPoint(Vec2 p) const;          // edges included; an empty rect contains nothing
     bool intersectsRect(const Rect& o) const;  // false when either is empty
     bool operator==(const Rect&) const = default;
 };
@@ -50,7 +50,7 @@ struct AffineTransform {
     static AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Rect apply(const Rect& r) const;             // axis-aligned box of the mapped rect
+    Rect apply(const Rect& r) const;  // axis-aligned box of the mapped rect
     AffineTransform then(const AffineTransform& outer) const;  // this first, then outer
     AffineTransform inverse() const;
 };

@@ -9,9 +9,9 @@
 namespace engine {
 
 struct HostMethod {
-    std::string className;   // slash-separated, as JNI names classes
+    std::string className;  // slash-separated, as JNI names classes
     std::string method;
-    std::string signature;   // JNI signature, e.g. "(Ljava/lang/String;)V"
+    std::string signature;  // JNI signature, e.g. "(Ljava/lang/String;)V"
 };
 
 class HostBridge {
@@ -39,7 +39,7 @@ struct HostCall {
 class RecordingHost : public HostBridge {
 public:
     bool callStatic(const HostMethod& m, const std::vector<std::string>& args) override;
-    void refuseClass(const std::string& className);         // lookups on it fail
+    void refuseClass(const std::string& className);  // lookups on it fail
     std::vector<HostCall> calls() const;
     void clear();
 

@@ -13,7 +13,7 @@ enum class TouchMode { AllAtOnce, OneByOne };
 class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDelegate {
 public:
     static Layer* create();
-    bool init() override;                       // content size 1024 x 768, anchor ignored for position
+    bool init() override;  // content size 1024 x 768, anchor ignored for position
 
     // Touches (registered while running and enabled; changes during dispatch apply after it)
     virtual void setTouchEnabled(bool enabled);
@@ -22,7 +22,8 @@ public:
     TouchMode touchMode() const { return touchMode_; }
     void setTouchPriority(int priority);
     int touchPriority() const { return touchPriority_; }
-    virtual void registerWithTouchDispatcher();  // standard handler by default, or targeted one-by-one
+    virtual void
+    registerWithTouchDispatcher();  // standard handler by default, or targeted one-by-one
 
     // All-at-once handlers
     void touchesBegan(const TouchSet& touches) override { (void)touches; }
@@ -31,7 +32,10 @@ public:
     void touchesCancelled(const TouchSet& touches) override { (void)touches; }
 
     // One-by-one handlers
-    bool touchBegan(Touch& touch) override { (void)touch; return false; }
+    bool touchBegan(Touch& touch) override {
+        (void)touch;
+        return false;
+    }
     void touchMoved(Touch& touch) override { (void)touch; }
     void touchEnded(Touch& touch) override { (void)touch; }
     void touchCancelled(Touch& touch) override { (void)touch; }
@@ -47,7 +51,7 @@ public:
 
 protected:
     Layer() = default;
-    void unregisterFromTouchDispatcher();       // drops both kinds of registration
+    void unregisterFromTouchDispatcher();  // drops both kinds of registration
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
     TouchMode touchMode_ = TouchMode::AllAtOnce;

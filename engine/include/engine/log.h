@@ -21,7 +21,7 @@ void logLine(std::string_view tag, std::string_view line);
 inline constexpr const char* kEngineTag = "engine";
 
 // Sinks
-void setLogSink(std::shared_ptr<LogSink> sink);   // null restores stderr
+void setLogSink(std::shared_ptr<LogSink> sink);  // null restores stderr
 std::shared_ptr<LogSink> logSink();
 
 struct LogEntry {
@@ -34,7 +34,7 @@ class RecordingLogSink : public LogSink {
 public:
     void write(std::string_view tag, std::string_view line) override;
     std::vector<LogEntry> entries() const;
-    bool contains(std::string_view text) const;    // some line holds text
+    bool contains(std::string_view text) const;  // some line holds text
     void clear();
 
 private:

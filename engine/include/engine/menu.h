@@ -15,13 +15,13 @@ public:
     using Callback = std::function<void(MenuItem* sender)>;
 
     void setCallback(Callback cb) { callback_ = std::move(cb); }
-    virtual void activate();                     // runs the callback when enabled
+    virtual void activate();  // runs the callback when enabled
     virtual void selected() { selected_ = true; }
     virtual void unselected() { selected_ = false; }
     bool isSelected() const { return selected_; }
     virtual void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
-    Rect rect() const;                           // the item's box in its parent's space
+    Rect rect() const;  // the item's box in its parent's space
 
     const char* className() const override { return "MenuItem"; }
 
@@ -52,7 +52,7 @@ public:
     void selected() override;
     void unselected() override;
     void setEnabled(bool e) override;
-    void setOpacity(uint8_t o) override;         // passes on to the pictures
+    void setOpacity(uint8_t o) override;  // passes on to the pictures
     void setColor(Color3B c) override;
     const char* className() const override { return "MenuItemImage"; }
 
@@ -76,13 +76,13 @@ public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
     static Menu* createWithItem(MenuItem* item);
-    bool init() override;                        // at the screen centre, touch enabled
+    bool init() override;  // at the screen centre, touch enabled
 
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
     MenuState state() const { return state_; }
     MenuItem* selectedItem() const { return selectedItem_.get(); }
-    void setOpacity(uint8_t o) override;         // passes on to the items
+    void setOpacity(uint8_t o) override;  // passes on to the items
     void alignItemsHorizontallyWithPadding(float padding);
     void alignItemsVerticallyWithPadding(float padding);
 
@@ -102,7 +102,7 @@ protected:
 
     bool enabled_ = true;
     MenuState state_ = MenuState::Waiting;
-    RefPtr<MenuItem> selectedItem_;              // kept alive while pressed, even if removed
+    RefPtr<MenuItem> selectedItem_;  // kept alive while pressed, even if removed
 };
 
 }  // namespace engine

@@ -18,36 +18,36 @@ struct Touch;
 class Node : public Ref {
 public:
     static Node* create();
-    virtual bool init();                                // false only on a real failure
+    virtual bool init();  // false only on a real failure
 
     // Tree (children are retained while in the tree)
-    virtual void addChild(Node* child);                 // z 0, tag kept
+    virtual void addChild(Node* child);  // z 0, tag kept
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);
-    void removeFromParent(bool cleanup = true);         // cleanup stops actions and timers
-    void removeChild(Node* child, bool cleanup = true); // safe during callbacks and action steps
+    void removeFromParent(bool cleanup = true);          // cleanup stops actions and timers
+    void removeChild(Node* child, bool cleanup = true);  // safe during callbacks and action steps
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
-    void reorderChild(Node* child, int zOrder);         // the child becomes the newest of its z group
-    Node* getChildByTag(int tag) const;                 // first child in draw order, or nullptr
-    const std::vector<Node*>& children() const;         // in draw order: (z, arrival)
+    void reorderChild(Node* child, int zOrder);  // the child becomes the newest of its z group
+    Node* getChildByTag(int tag) const;          // first child in draw order, or nullptr
+    const std::vector<Node*>& children() const;  // in draw order: (z, arrival)
     Node* parent() const { return parent_; }
 
     // Geometry (points, y up; rotation in degrees, clockwise)
     void setPosition(Vec2 p);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 position() const { return position_; }
-    void setAnchorPoint(Vec2 a);                        // normalised (0..1) in the content
+    void setAnchorPoint(Vec2 a);  // normalised (0..1) in the content
     Vec2 anchorPoint() const { return anchor_; }
     Vec2 anchorPointInPoints() const;
-    void ignoreAnchorPointForPosition(bool ignore);     // position is the content origin
+    void ignoreAnchorPointForPosition(bool ignore);  // position is the content origin
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size s);
     Size contentSize() const { return contentSize_; }
-    void setScale(float s);                             // both axes
+    void setScale(float s);  // both axes
     void setScaleX(float s);
     void setScaleY(float s);
-    float scale() const { return scaleX_; }             // the X scale, as when both are equal
+    float scale() const { return scaleX_; }  // the X scale, as when both are equal
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     void setRotation(float degrees);
@@ -61,23 +61,23 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
     int zOrder() const { return zOrder_; }
-    void setZOrder(int z);                              // reorders within the parent
+    void setZOrder(int z);  // reorders within the parent
 
     // Transforms and spaces (world = engine coordinates of the running scene)
     AffineTransform nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const;
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
-    Rect boundingBox() const;                           // parent-space box; empty at scale 0
+    Rect boundingBox() const;  // parent-space box; empty at scale 0
     Vec2 convertToNodeSpace(Vec2 world) const;
     Vec2 convertToWorldSpace(Vec2 local) const;
     Vec2 convertTouchToNodeSpace(const Touch& touch) const;  // view -> engine -> this node
 
     // Life in the running scene
-    virtual void onEnter();                             // entered a running scene
+    virtual void onEnter();  // entered a running scene
     virtual void onEnterTransitionDidFinish();
     virtual void onExit();
-    virtual void cleanup();                             // stops actions and timers, recursively
+    virtual void cleanup();  // stops actions and timers, recursively
     bool isRunning() const { return running_; }
 
     // Actions
@@ -86,18 +86,18 @@ public:
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
-    int numberOfRunningActions() const;                 // finished actions no longer count
+    int numberOfRunningActions() const;  // finished actions no longer count
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
     // Timers (a key names the callback, as a method name would)
     using TimerCallback = std::function<void(float dt)>;
-    void scheduleUpdate();                              // update(dt) every tick
+    void scheduleUpdate();  // update(dt) every tick
     void unscheduleUpdate();
     virtual void update(float dt) { (void)dt; }
     void schedule(const std::string& key, TimerCallback fn, float interval = 0);  // 0: every tick
     void schedule(const std::string& key, TimerCallback fn, float interval, unsigned repeat,
-                  float delay);                         // repeat: extra calls after the first
+                  float delay);  // repeat: extra calls after the first
     void scheduleOnce(const std::string& key, TimerCallback fn, float delay);  // first delay stands
     void unschedule(const std::string& key);
     void unscheduleAllSchedules();

@@ -26,11 +26,14 @@ public:
     bool isString() const { return std::holds_alternative<std::string>(value_); }
     bool isNumber() const { return std::holds_alternative<double>(value_); }
     bool isArray() const { return std::holds_alternative<std::shared_ptr<Array>>(value_); }
-    bool isDictionary() const { return std::holds_alternative<std::shared_ptr<Dictionary>>(value_); }
+    bool isDictionary() const {
+        return std::holds_alternative<std::shared_ptr<Dictionary>>(value_);
+    }
 
     // Reading (a wrong kind gives the empty value of the asked kind)
-    const std::string& asString() const;   // <string> and <data> (base64 text as written)
-    double asNumber(double fallback = 0) const;  // <real>, <integer>, <true/>, <false/>, numeric text
+    const std::string& asString() const;  // <string> and <data> (base64 text as written)
+    double asNumber(
+        double fallback = 0) const;  // <real>, <integer>, <true/>, <false/>, numeric text
     const Array& asArray() const;
     const Dictionary& asDictionary() const;
     const PlistValue* find(const std::string& key) const;  // in a dictionary; null if absent

@@ -10,8 +10,8 @@ class Ref {
 public:
     // Counting
     void retain() { ++count_; }
-    void release();                  // deletes at zero
-    Ref* autorelease();              // released when the pool drains at the end of the tick
+    void release();      // deletes at zero
+    Ref* autorelease();  // released when the pool drains at the end of the tick
     int referenceCount() const { return count_; }
 
 protected:
@@ -28,8 +28,8 @@ private:
 class AutoreleasePool {
 public:
     static AutoreleasePool& instance();
-    void add(Ref* object);           // takes over one reference
-    void drain();                    // releases everything added so far
+    void add(Ref* object);  // takes over one reference
+    void drain();           // releases everything added so far
 };
 
 // Owning handle for code outside the node tree (tests, caches, pending scenes).
@@ -37,11 +37,18 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    RefPtr& operator=(RefPtr o) { std::swap(p_, o.p_); return *this; }
-    ~RefPtr() { if (p_) p_->release(); }
+    RefPtr& operator=(RefPtr o) {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }

@@ -33,7 +33,7 @@ public:
     bool isTargetPaused(const void* target) const;
 
     // Time
-    void update(float dt);         // runs due timers in the order they were scheduled
+    void update(float dt);  // runs due timers in the order they were scheduled
     void setTimeScale(float s) { timeScale_ = s; }
 
 private:

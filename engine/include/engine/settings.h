@@ -18,8 +18,8 @@ public:
     void setInt(const std::string& key, int value);
 
     // Storage
-    bool flush();                      // temp file, fsync, rename; false (and a log line) on failure
-    void reload();                     // re-reads the file; missing or corrupt: defaults, one log line
+    bool flush();   // temp file, fsync, rename; false (and a log line) on failure
+    void reload();  // re-reads the file; missing or corrupt: defaults, one log line
     static constexpr const char* kFileName = "settings.json";
 
 private:

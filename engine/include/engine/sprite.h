@@ -12,17 +12,17 @@ namespace engine {
 class Sprite : public Node {
 public:
     // Life
-    static Sprite* create();                                   // no texture, size 0
-    static Sprite* create(const std::string& file);            // missing file: empty texture, logged
+    static Sprite* create();                         // no texture, size 0
+    static Sprite* create(const std::string& file);  // missing file: empty texture, logged
     static Sprite* createWithTexture(Texture* texture);
     static Sprite* createWithTexture(Texture* texture, const Rect& rectInPixels);
-    bool init() override;                                      // anchor at the centre
+    bool init() override;  // anchor at the centre
 
     // Texture
-    void setTexture(Texture* texture);                         // content size follows the texture
+    void setTexture(Texture* texture);  // content size follows the texture
     void setTexture(const std::string& file);
     Texture* texture() const { return texture_.get(); }
-    void setTextureRect(const Rect& rectInPixels);             // region, top-left origin
+    void setTextureRect(const Rect& rectInPixels);  // region, top-left origin
     Rect textureRect() const { return textureRect_; }
 
     // Look

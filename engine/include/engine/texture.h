@@ -25,15 +25,15 @@ public:
     bool isEmpty() const { return width_ == 0 || height_ == 0; }
     const uint8_t* pixels() const { return pixels_.data(); }  // width*height*4, row by row
     uint8_t* mutablePixels() { return pixels_.data(); }
-    bool rowsBottomUp() const { return bottomUp_; }         // render targets keep GL's orientation
+    bool rowsBottomUp() const { return bottomUp_; }  // render targets keep GL's orientation
     void setRowsBottomUp(bool b) { bottomUp_ = b; }
 
     // Sampling
-    void setAliasTexParameters() { aliased_ = true; }      // nearest sampling
-    void setAntiAliasTexParameters() { aliased_ = false; } // bilinear sampling
+    void setAliasTexParameters() { aliased_ = true; }       // nearest sampling
+    void setAntiAliasTexParameters() { aliased_ = false; }  // bilinear sampling
     bool isAliased() const { return aliased_; }
 
-    const std::string& name() const { return name_; }      // resource name, empty if made in code
+    const std::string& name() const { return name_; }  // resource name, empty if made in code
     void setName(std::string n) { name_ = std::move(n); }
 
 private:

@@ -14,7 +14,7 @@ public:
     static TextureCache& instance();
 
     Texture* addImage(const std::string& name);  // never null; missing/broken: empty, logged once
-    void removeAllTextures();                    // sprites keep theirs; the next load reads the file again
+    void removeAllTextures();  // sprites keep theirs; the next load reads the file again
     void removeTexture(const std::string& name);
 
 private:

@@ -10,10 +10,10 @@ namespace engine {
 
 struct Touch {
     int id = 0;
-    Vec2 locationInView;          // pixels, y down
+    Vec2 locationInView;  // pixels, y down
     Vec2 previousLocationInView;
     Vec2 startLocationInView;
-    Vec2 location() const;        // engine coordinates (design points, y up)
+    Vec2 location() const;  // engine coordinates (design points, y up)
     Vec2 previousLocation() const;
 };
 
