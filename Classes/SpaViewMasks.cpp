@@ -467,7 +467,7 @@ void SpaView::displayDrops() {
 void SpaView::showDrops(DropStyle style, float oddShowDelay) {
     if (dropsShown) return;
     dropsWiped = 0;
-    const bool faded = false;
+    const bool faded = style == DropStyle::Faded;
     for (int i = 0; i < kDrops; ++i) {
         Sprite* drop = drops[i];
         if (drop->isVisible()) continue;

@@ -325,8 +325,11 @@ const Texture& Director::frame() const {
     }
     return *impl_->frame;
 }
+// A screen shows colour only: the alpha that GL-style blending leaves in the frame is dropped.
 Image Director::captureFrame() const {
-    return Image::fromTexture(frame());
+    Image image = Image::fromTexture(frame());
+    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
 }
 
 // Engine parts

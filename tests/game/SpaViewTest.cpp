@@ -12,7 +12,7 @@
 #include "ScreenMetrics.h"
 #include "SettingPanel.h"
 #include "SpaView.h"
-#include "engine/director.h"
+#include "engine/image.h"
 #include "engine/particle_system.h"
 
 using engine::Node;
@@ -141,8 +141,8 @@ struct SpaScene {
         lift();
     }
 
-    int played(const std::string& file) const {
-        const auto effects = const_cast<GameHarness&>(game).audio().effectsPlayed();
+    int played(const std::string& file) {
+        const auto effects = game.audio().effectsPlayed();
         return int(std::count(effects.begin(), effects.end(), file));
     }
     // Bursts added to the scene, by their particle picture.
@@ -1235,16 +1235,18 @@ TEST(SpaLevel, EveryToolFinishedEndsTheLevelAndTheNextArrowLeadsToLevelTwo) {
 
     EXPECT_FALSE(spa->done.levelOpen);
     EXPECT_EQ(s.bursts("PhaseCompleteParticle.png"), 1);
-    s.game.advance(0.1);
+    engine::MenuItemImage* next = spaSetting->nextItem();
+    s.game.advance(0.5);  // the next arrow pulses: down to 1.1 in half a second, then back
     EXPECT_EQ(s.played("MY FACE LOOKS BEAUTIFUL.mp3"), 1);
-    SettingPanel* panel = spaSetting;
-    EXPECT_GT(panel->nextItem()->numberOfRunningActions(), 0);
+    EXPECT_NEAR(next->scale(), 1.1f, 0.01f);
+    s.game.advance(0.5);
+    EXPECT_NEAR(next->scale(), 1.2f, 0.01f);
 
-    s.game.advance(1.0);
-    s.game.tap(s.game.worldCentre(panel->nextItem()));
+    s.game.tap(s.game.worldCentre(next));
     s.game.advance(0.7);
     EXPECT_EQ(RunningView, 2);
     EXPECT_EQ(manage_level, 2);
+    EXPECT_EQ(s.game.layer<SpaView>(), nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ public:
 
     // Frame out
     const Texture& frame() const;  // the last drawn frame, rows bottom-up
-    Image captureFrame() const;    // upright RGBA copy
+    Image captureFrame() const;    // upright copy, opaque as the screen shows it
 
     // Engine parts
     Scheduler& scheduler();
