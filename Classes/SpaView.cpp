@@ -457,7 +457,9 @@ void SpaView::turnPage(bool forward) {
     engine::log(kLogTag, "%d :: which_page", pageIndex);
 
     for (int p = 0; p < kPages; ++p) {
-        if (p != pageIndex) pages[p]->setPosition(kPageAway);
+        if (p == pageIndex) continue;
+        pages[p]->stopAllActions();  // a page still sliding in must not come back
+        pages[p]->setPosition(kPageAway);
     }
     pages[pageIndex]->runAction(
         Sequence::create({MoveTo::create(0, at(forward ? Vec2(2000, 0) : Vec2(-1000, 0))),

@@ -247,6 +247,19 @@ TEST(SpaEntry, APressDuringTheSquashTurnsNothing) {
     EXPECT_EQ(s.spa->pageIndex, 1);
 }
 
+TEST(SpaEntry, APageStillSlidingInStaysAwayWhenTheOtherButtonTurnsOn) {
+    SpaScene s;
+    s.start();
+    s.nextPage();
+    s.game.tap(s.game.worldCentre(s.spa->prevPageItem));
+    s.game.advance(0.1);  // page 1 is halfway in
+    s.game.tap(s.game.worldCentre(s.spa->nextPageItem));
+    s.game.advance(0.6);
+    ASSERT_EQ(s.spa->pageIndex, 1);
+    for (int p = 0; p < Spa::kPages; ++p)
+        EXPECT_EQ(s.spa->pages[p]->position(), p == 1 ? Vec2(0, 0) : Vec2(10000, 0)) << p;
+}
+
 // The page buttons ignore their anchor: their boxes start at their menus' places.
 TEST(SpaEntry, PageButtonBoxesStartAtTheirMenus) {
     struct Case {
