@@ -922,13 +922,17 @@ TEST_F(MakeupStickers, ARestoredStickerIsCutAtTheCheekEdge) {
 // ---- Mends ---------------------------------------------------------------------------------
 
 TEST_F(MakeupStickers, AFailedWriteClearsTheFlagAndNamesTheFile) {
-    isMaskedCerated = true;
-    std::filesystem::create_directory(saved(kStickerClipFile));  // a file cannot replace it
-    m->DoMasking();
-    EXPECT_FALSE(isMaskedCerated);
-    EXPECT_TRUE(game.log().contains(std::string(kStickerClipFile) + " could not be written"));
-    enter();
-    EXPECT_EQ(m->maskedSprite, nullptr);
+    for (const char* blocked : {kStickerLayerFile, kStickerClipFile}) {
+        isMaskedCerated = true;
+        std::filesystem::remove(saved(blocked));
+        std::filesystem::create_directory(saved(blocked));  // a file cannot replace it
+        m->DoMasking();
+        EXPECT_FALSE(isMaskedCerated) << blocked;
+        EXPECT_TRUE(game.log().contains(std::string(blocked) + " could not be written"));
+        enter();
+        EXPECT_EQ(m->maskedSprite, nullptr) << blocked;
+        std::filesystem::remove(saved(blocked));
+    }
 }
 
 TEST_F(MakeupStickers, AMissingFileSkipsTheRestoreWithOneLine) {
