@@ -101,6 +101,33 @@ TEST_F(ParticleTest, EndlessSystemStaysFull) {
     }
 }
 
+TEST_F(ParticleTest, NumbersBeyondAFloatCountAsAbsent) {
+    // As if the variance were not there: 100 a second. A NaN one used to kill every particle.
+    for (const char* value : {"nan", "inf", "-inf", "1e300"}) {
+        ParticleSystem* s = systemFrom({{"particleLifespanVariance", value}});
+        run(s, 0.25f);
+        EXPECT_NEAR(s->particleCount(), 25, 1) << value;
+    }
+}
+
+TEST_F(ParticleTest, OnlyKnownBlendFactorsAreTaken) {
+    struct Case {
+        const char* source;
+        const char* destination;
+        engine::BlendFunc expected;
+    };
+    const Case cases[] = {
+        {"770", "1", engine::BlendFunc::additive()},
+        {"-5", "1e30", engine::BlendFunc::normal()},
+        {"771.5", "12345", engine::BlendFunc::normal()},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* s =
+            systemFrom({{"blendFuncSource", c.source}, {"blendFuncDestination", c.destination}});
+        EXPECT_EQ(s->blendFunc(), c.expected) << c.source << " " << c.destination;
+    }
+}
+
 TEST_F(ParticleTest, StopLetsParticlesPlayOutAndResetStartsAgain) {
     ParticleSystem* s = systemFrom({});
     run(s, 0.5f);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/image.h"
@@ -26,9 +27,23 @@ float randomMinus1To1() {
     return float(Random::next32() / 2147483648.0 - 1.0);
 }
 
+// NaN, infinities and numbers beyond a float count as absent: a NaN lifespan variance kills
+// every particle at birth, which stalls the emission loop.
 float number(const PlistValue& dict, const char* key, float fallback = 0) {
     const PlistValue* v = dict.find(key);
-    return v ? float(v->asNumber(fallback)) : fallback;
+    const double n = v ? v->asNumber(fallback) : fallback;
+    return std::abs(n) <= std::numeric_limits<float>::max() ? float(n) : fallback;
+}
+
+// One of the GL factors the renderer knows; any other value keeps the fallback.
+BlendFactor blendFactor(const PlistValue& dict, const char* key, BlendFactor fallback) {
+    const float value = number(dict, key, float(fallback));
+    for (BlendFactor f :
+         {BlendFactor::Zero, BlendFactor::One, BlendFactor::SrcColor, BlendFactor::OneMinusSrcColor,
+          BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, BlendFactor::DstAlpha,
+          BlendFactor::OneMinusDstAlpha, BlendFactor::DstColor, BlendFactor::OneMinusDstColor})
+        if (value == float(f)) return f;
+    return fallback;
 }
 
 Color4F colour(const PlistValue& dict, const std::string& prefix) {
@@ -146,8 +161,8 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
     rotatePerSecond_ = number(dict, "rotatePerSecond");
     rotatePerSecondVar_ = number(dict, "rotatePerSecondVariance");
 
-    blend_ = BlendFunc{BlendFactor(uint32_t(number(dict, "blendFuncSource", 0x0302))),
-                       BlendFactor(uint32_t(number(dict, "blendFuncDestination", 0x0303)))};
+    blend_ = BlendFunc{blendFactor(dict, "blendFuncSource", BlendFactor::SrcAlpha),
+                       blendFactor(dict, "blendFuncDestination", BlendFactor::OneMinusSrcAlpha)};
     // Emit the whole budget over one lifespan, so a full system stays full.
     emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0;
 
