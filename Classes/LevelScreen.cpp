@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ButtonFeedback.h"
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "IrisTransition.h"
@@ -23,20 +24,6 @@ namespace {
 
 constexpr uint8_t kUsable = 255;
 constexpr uint8_t kDimmed = 100;
-
-Action* rockForever() {
-    return RepeatForever::create(
-        Sequence::create({RotateBy::create(1, -10), RotateBy::create(1, 10)}));
-}
-
-Action* pop(float first, float second, float duration) {
-    return Sequence::create(
-        {ScaleTo::create(duration, fm() * first), ScaleTo::create(duration, fm() * second)});
-}
-
-void playClick() {
-    Audio::instance().playEffect("Other button.mp3");
-}
 
 }  // namespace
 

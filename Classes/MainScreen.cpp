@@ -1,5 +1,6 @@
 #include "MainScreen.h"
 
+#include "ButtonFeedback.h"
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "IrisTransition.h"
@@ -33,29 +34,14 @@ const char* const kTitlePictures[kGameLanguageCount] = {"Chinese(simplified).png
                                                         "Hindi.png",
                                                         "English.png"};
 
-// Two scale steps of 0.1 s: the press feedback of a button.
-Action* pop(float first, float second) {
-    return Sequence::create(
-        {ScaleTo::create(0.1f, fm() * first), ScaleTo::create(0.1f, fm() * second)});
-}
-
 Action* pulseForever(float delay, float low, float high) {
     return RepeatForever::create(
         Sequence::create({DelayTime::create(delay), ScaleTo::create(0.2f, fm() * low),
                           ScaleTo::create(0.3f, fm() * high)}));
 }
 
-Action* rockForever() {
-    return RepeatForever::create(
-        Sequence::create({RotateBy::create(1, -10), RotateBy::create(1, 10)}));
-}
-
 Action* slideIn(Vec2 target) {
     return EaseBackInOut::create(MoveTo::create(1, target));
-}
-
-void playClick() {
-    Audio::instance().playEffect("Other button.mp3");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ActivityLayer.h"
+#include "ButtonFeedback.h"
 #include "GameState.h"
 #include "IrisTransition.h"
 #include "LevelRouting.h"
@@ -26,10 +27,6 @@ constexpr float kHomeX = 46, kHomeY = 705;
 constexpr float kMenuOpenX = 137, kMusicOpenX = 224, kVoiceOpenX = 311, kShareOpenX = 400;
 constexpr float kPreviousAsideX = 485, kPreviousX = 137, kNextX = 970;
 constexpr unsigned kFinishPulseRepeats = 1316134911;  // for the life of the panel
-
-void playClick() {
-    Audio::instance().playEffect("Other button.mp3");
-}
 
 // One unfolding button: its open place and timings.
 struct Unfold {
