@@ -1,8 +1,8 @@
 #include "desktop_host.h"
 
-#include "HostClasses.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "shell/HostClasses.h"
 
 namespace desktop {
 namespace {

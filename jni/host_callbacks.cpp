@@ -1,9 +1,9 @@
 #include "host_callbacks.h"
 
-#include "ScreenMetrics.h"
 #include "engine/director.h"
 #include "engine/message_box.h"
 #include "engine/settings.h"
+#include "shell/ScreenMetrics.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "GameApplication.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/settings.h"
+#include "shell/GameApplication.h"
 
 namespace {
 

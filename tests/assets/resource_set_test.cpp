@@ -298,7 +298,8 @@ TEST(ResourceSet, EveryResourceTheGameNamesIsInTheManifest) {
     // A whole name starts with a letter or digit; the tail of a built name ("...).png") does not.
     const std::regex literal(R"re("([A-Za-z0-9][^"%\\]*\.(png|plist|mp3|json|atlas))")re");
     int seen = 0;
-    for (const auto& entry : fs::directory_iterator(MOONBLOOM_GAME_SOURCES)) {
+    for (const auto& entry : fs::recursive_directory_iterator(MOONBLOOM_GAME_SOURCES)) {
+        if (!entry.is_regular_file()) continue;
         const std::string source = readFile(entry.path());
         for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
             const std::string name = (*it)[1];

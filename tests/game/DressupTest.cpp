@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "LevelRouting.h"
-#include "LevelScreen.h"
-#include "P1_Hidden_Obj.h"
-#include "ParticleSetup.h"
-#include "SettingPanel.h"
-#include "dressup_view.h"
+#include "dressup/dressup_view.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/texture_cache.h"
+#include "front/LevelScreen.h"
+#include "front/SettingPanel.h"
+#include "hidden/P1_Hidden_Obj.h"
+#include "shell/GameState.h"
+#include "shell/LevelRouting.h"
+#include "shell/ParticleSetup.h"
 
 using engine::Image;
 using engine::Node;

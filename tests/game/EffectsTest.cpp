@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "HintAnimation.h"
-#include "IrisTransition.h"
-#include "ParticleSetup.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/particle_system.h"
+#include "shell/HintAnimation.h"
+#include "shell/IrisTransition.h"
+#include "shell/ParticleSetup.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "LevelRouting.h"
-#include "LevelScreen.h"
-#include "P1_Hidden_Obj.h"
-#include "ParticleSetup.h"
-#include "SettingPanel.h"
 #include "engine/director.h"
 #include "engine/particle_system.h"
+#include "front/LevelScreen.h"
+#include "front/SettingPanel.h"
+#include "hidden/P1_Hidden_Obj.h"
+#include "shell/GameState.h"
+#include "shell/LevelRouting.h"
+#include "shell/ParticleSetup.h"
 
 using engine::Node;
 using engine::Rect;

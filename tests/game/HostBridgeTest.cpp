@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GoogleAnalytics.h"
-#include "HostClasses.h"
-#include "demoClass.h"
 #include "engine/director.h"
 #include "engine/settings.h"
 #include "host_callbacks.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/HostClasses.h"
+#include "shell/demoClass.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "LanguageSelection.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
 #include "engine/settings.h"
+#include "front/LanguageSelection.h"
+#include "front/LevelScreen.h"
+#include "front/MainScreen.h"
+#include "shell/GameState.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "OrrMultiLanguageString.h"
 #include "engine/files.h"
+#include "shell/GameState.h"
+#include "shell/OrrMultiLanguageString.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "HostClasses.h"
-#include "MainScreen.h"
-#include "SplashScreen.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/settings.h"
+#include "front/MainScreen.h"
+#include "front/SplashScreen.h"
 #include "native_init.h"
+#include "shell/GameState.h"
+#include "shell/HostClasses.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "IrisTransition.h"
-#include "LanguageSelection.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
 #include "engine/menu.h"
+#include "front/LanguageSelection.h"
+#include "front/LevelScreen.h"
+#include "front/MainScreen.h"
+#include "shell/GameState.h"
+#include "shell/IrisTransition.h"
 
 namespace {
 

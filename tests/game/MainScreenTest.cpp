@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "IrisTransition.h"
-#include "LanguageSelection.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
-#include "ParticleSetup.h"
-#include "SplashScreen.h"
 #include "engine/particle_system.h"
 #include "engine/random.h"
 #include "engine/skeleton_node.h"
+#include "front/LanguageSelection.h"
+#include "front/LevelScreen.h"
+#include "front/MainScreen.h"
+#include "front/SplashScreen.h"
+#include "shell/GameState.h"
+#include "shell/IrisTransition.h"
+#include "shell/ParticleSetup.h"
 
 namespace {
 

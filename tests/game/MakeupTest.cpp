@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "HintAnimation.h"
-#include "LevelScreen.h"
-#include "MaskedSprite.h"
-#include "P2_MakeUp.h"
-#include "ParticleSetup.h"
-#include "SettingPanel.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/particle_system.h"
+#include "front/LevelScreen.h"
+#include "front/SettingPanel.h"
+#include "makeup/MaskedSprite.h"
+#include "makeup/P2_MakeUp.h"
+#include "shell/GameState.h"
+#include "shell/HintAnimation.h"
+#include "shell/ParticleSetup.h"
 
 using engine::Color4B;
 using engine::Image;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "GameHarness.h"
-#include "MaskedSprite.h"
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/render_target.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "makeup/MaskedSprite.h"
 
 using engine::Color4B;
 using engine::Image;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "MenuTouchDown2.h"
 #include "engine/layer.h"
 #include "engine/texture.h"
+#include "shell/MenuTouchDown2.h"
 
 namespace {
 

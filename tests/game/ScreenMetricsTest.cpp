@@ -4,11 +4,11 @@
 #include <string>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
-#include "ScreenMetrics.h"
 #include "engine/layer.h"
+#include "front/LevelScreen.h"
+#include "front/MainScreen.h"
+#include "shell/GameState.h"
+#include "shell/ScreenMetrics.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "ActivityLayer.h"
 #include "GameHarness.h"
-#include "GameState.h"
-#include "IrisTransition.h"
 #include "LevelPlaceholder.h"
-#include "LevelScreen.h"
-#include "NodeFactory.h"
-#include "SettingPanel.h"
 #include "engine/director.h"
 #include "engine/image.h"
 #include "engine/texture.h"
+#include "front/LevelScreen.h"
+#include "front/SettingPanel.h"
+#include "shell/ActivityLayer.h"
+#include "shell/GameState.h"
+#include "shell/IrisTransition.h"
+#include "shell/NodeFactory.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameState.h"
-#include "LevelRouting.h"
-#include "LevelScreen.h"
-#include "ScreenMetrics.h"
-#include "SettingPanel.h"
-#include "SpaView.h"
 #include "engine/image.h"
 #include "engine/particle_system.h"
+#include "front/LevelScreen.h"
+#include "front/SettingPanel.h"
+#include "shell/GameState.h"
+#include "shell/LevelRouting.h"
+#include "shell/ScreenMetrics.h"
+#include "spa/SpaView.h"
 
 using engine::Node;
 using engine::Sprite;

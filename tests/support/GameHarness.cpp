@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "GameState.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -12,6 +11,7 @@
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
 #include "native_init.h"
+#include "shell/GameState.h"
 
 #ifndef MOONBLOOM_RESOURCE_DIR
 #error "MOONBLOOM_RESOURCE_DIR names the generated resource set"

@@ -1,0 +1,103 @@
+#include "front/LanguageSelection.h"
+
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/settings.h"
+#include "front/MainScreen.h"
+#include "shell/GameState.h"
+#include "shell/NodeFactory.h"
+#include "shell/demoClass.h"
+
+using namespace engine;
+
+namespace {
+
+const Vec2 kFlagPositions[11] = {{269, 594}, {440, 594}, {605, 594}, {765, 594},
+                                 {269, 393}, {440, 393}, {605, 393}, {765, 393},
+                                 {269, 201}, {440, 201}, {605, 201}};
+
+}  // namespace
+
+Scene* LanguageSelection::scene() {
+    return sceneWith<LanguageSelection>();
+}
+
+LanguageSelection* LanguageSelection::create() {
+    return createInitialized<LanguageSelection>();
+}
+
+bool LanguageSelection::init() {
+    if (!Layer::init()) return false;
+    demoClass::ORRPromotion_HideMoreButton();
+    setTouchEnabled(true);
+    windowSize_ = Director::instance().winSize();
+    factorX_ = windowSize_.width / 1024;
+    factorY_ = windowSize_.height / 768;
+    I5_Height = 0;
+
+    auto callback = [this](MenuItem* item) { Button_TouchMethod(item); };
+
+    // The background claims every touch the buttons above it leave.
+    background_ = MenuItemImage::create("Complete_PopupBg.png", "Complete_PopupBg.png", callback);
+    background_->setTag(kBackgroundTag);
+    background_->setScaleX(factorX_);
+    background_->setScaleY(factorY_);
+    box_ = Sprite::create("PopUp_Box.png");
+    box_->setPosition(background_->contentSize().width / 2, background_->contentSize().height / 2);
+    box_->setRotation(90);
+    background_->addChild(box_);
+    addButtonMenu(background_, Vec2(windowSize_.width / 2, windowSize_.height / 2));
+
+    closeButton_ = MenuItemImage::create("PopUp_Close.png", "PopUp_Close.png", callback);
+    closeButton_->setTag(kCloseTag);
+    closeButton_->setScale((factorX_ + factorY_) / 2);
+    addButtonMenu(closeButton_, Vec2(factorX_ * (isIphone5 ? 860 : 880), factorY_ * 691));
+
+    for (int i = 0; i < 11; ++i) {
+        const std::string picture = "Language_" + std::to_string(i) + ".png";
+        flags_[i] = MenuItemImage::create(picture, picture, callback);
+        flags_[i]->setTag(i);
+        flags_[i]->setScale(0.6f * (factorX_ + factorY_) / 2);
+        addButtonMenu(flags_[i],
+                      Vec2(factorX_ * kFlagPositions[i].x, factorY_ * kFlagPositions[i].y));
+    }
+    return true;
+}
+
+Menu* LanguageSelection::addButtonMenu(MenuItem* item, Vec2 position) {
+    Menu* menu = Menu::createWithItem(item);
+    menu->setPosition(position);
+    addChild(menu);
+    return menu;
+}
+
+void LanguageSelection::moveOutOfSight() {
+    setPosition(564654592, 56456456);
+}
+
+void LanguageSelection::Button_TouchMethod(MenuItem* item) {
+    const int tag = item->tag();
+    if (tag == kCloseTag) {
+        demoClass::ORRPromotion_ShowMoreButton();
+        Audio::instance().playEffect("Other button.mp3");
+        if (isMainScreen) demoClass::ORRPromotion_ShowHomeScreenPopup(true);
+        isOpenMultiLanguage = false;
+        moveOutOfSight();
+    } else if (tag >= 0 && tag <= 10) {
+        Audio::instance().playEffect("Other button.mp3");
+        LanguageID = tag;
+        Settings& settings = Settings::instance();
+        settings.setBool("IsLocalAppLanguage", true);
+        settings.flush();
+        settings.setInt("MyMultiLanguageID", tag);
+        settings.flush();
+        moveOutOfSight();
+        demoClass::ORRPromotion_ShowMoreButton();
+        if (isMainScreen) demoClass::ORRPromotion_ShowHomeScreenPopup(true);
+        isOpenMultiLanguage = false;
+        demoClass::My_LanguageCodeIs(LanguageID);
+        Director::instance().replaceScene(MainScreen::scene());
+    }
+}

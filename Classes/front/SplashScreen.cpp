@@ -1,0 +1,31 @@
+#include "front/SplashScreen.h"
+
+#include "engine/director.h"
+#include "front/MainScreen.h"
+#include "shell/NodeFactory.h"
+#include "shell/ScreenMetrics.h"
+#include "shell/demoClass.h"
+
+engine::Scene* SplashScreen::scene() {
+    return sceneWith<SplashScreen>();
+}
+
+SplashScreen* SplashScreen::create() {
+    return createInitialized<SplashScreen>();
+}
+
+bool SplashScreen::init() {
+    if (!Layer::init()) return false;
+    demoClass::ORRPromotion_HideMoreButton();
+    splash_ = engine::Sprite::create("splash_tolvex.png");
+    splash_->setPosition(designPoint(512, 384));
+    setFullScreenScale(splash_);
+    addChild(splash_, 0);
+    scheduleOnce(
+        "RunMyScene", [this](float) { RunMyScene(); }, 2.0f);
+    return true;
+}
+
+void SplashScreen::RunMyScene() {
+    engine::Director::instance().replaceScene(MainScreen::scene());
+}

@@ -1,0 +1,97 @@
+#include "shell/ScreenMetrics.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/actions.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "shell/GameState.h"
+
+namespace {
+
+bool is(engine::Size s, float w, float h) {
+    return s.width == w && s.height == h;
+}
+
+void classifyLandscape(engine::Size s) {
+    if (is(s, 480, 320) || is(s, 960, 640)) isIphone = true;
+    if (is(s, 568, 320) || is(s, 2208, 1242) || is(s, 1334, 750) || is(s, 1136, 640)) {
+        isIphone5 = true;
+        I5_Width = 44;
+    }
+}
+
+void classifyPortrait(engine::Size s) {
+    if (is(s, 320, 480) || is(s, 640, 960)) isIphone = true;
+    if (is(s, 320, 568) || is(s, 1242, 2208) || is(s, 750, 1334) || is(s, 640, 1136)) {
+        isIphone5 = true;
+        I5_Height = 44;
+        return;
+    }
+    if (s.width == 1536 || s.height == 2048) return;
+    if (s.width <= 1000 && s.height <= 1000) isIphone = true;
+}
+
+// The anchor edge that stays put: the bottom for negative scales, else the top.
+void anchorForScale(engine::Layer* layer, float scalePixels) {
+    layer->setAnchorPoint(scalePixels < 0 ? engine::Vec2(0.5f, 0) : engine::Vec2(0.5f, 1));
+}
+
+}  // namespace
+
+void classifyDevice(engine::Size surface) {
+    if (surface.width > surface.height)
+        classifyLandscape(surface);
+    else
+        classifyPortrait(surface);
+}
+
+float fx() {
+    return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768 : 1024);
+}
+float fy() {
+    return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768 : 1024);
+}
+float fm() {
+    return (fx() + fy()) * 0.5f;
+}
+engine::Vec2 designPoint(float x, float y) {
+    return {fx() * x, fy() * y};
+}
+
+void setFullScreenScale(engine::Node* node) {
+    node->setScaleX(fx());
+    node->setScaleY(fy());
+}
+
+void ScaleMyView_Init(engine::Layer* layer) {
+    const float scale = ScalePixels.load(std::memory_order_acquire);
+    anchorForScale(layer, scale);
+    layer->setScaleY(std::fabs(scale) / 100);
+    IsScaleWithAnimation.store(false, std::memory_order_release);
+}
+
+void ScaleMyView(engine::Layer* layer) {
+    if (!IsScaleWithAnimation.load(std::memory_order_acquire)) return;
+    const float scale = ScalePixels.load(std::memory_order_acquire);
+    anchorForScale(layer, scale);
+    layer->runAction(engine::ScaleTo::create(0.5f, 1.0f, std::fabs(scale) / 100));
+    IsScaleWithAnimation.store(false, std::memory_order_release);
+}
+
+int parseViewScale(const char* text) {
+    if (!text) return 0;
+    const long long n = std::strtoll(text, nullptr, 10);
+    if (n > INT_MAX) return INT_MAX;
+    if (n < INT_MIN) return INT_MIN;
+    return int(n);
+}
+
+void requestViewScale(const char* text) {
+    const int n = parseViewScale(text);
+    ScalePixels.store(float(double(n) + 1), std::memory_order_release);
+    IsScaleWithAnimation.store(true, std::memory_order_release);
+    engine::log(kLogTag, "%d View Scale", n);
+}
