@@ -64,8 +64,8 @@ arpeggio() {
 
 # track OUT UNIT TYPE GAIN "NOTE:UNITS ...": notes one after another; "-" is a rest.
 track() {
-    local out="$1" unit="$2" type="$3" gain="$4" spec="$5" parts=() i=0 item note len dur
-    for item in $spec; do
+    local out="$1" unit="$2" type="$3" gain="$4" notes="$5" parts=() i=0 item note len dur
+    for item in $notes; do
         note="${item%%:*}"
         len="${item##*:}"
         dur="$(awk -v u="$unit" -v n="$len" 'BEGIN { printf "%.6f", u * n }')"
