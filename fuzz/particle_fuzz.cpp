@@ -18,7 +18,8 @@ public:
     static engine::RefPtr<FuzzedParticles> fromPlist(const engine::PlistValue& dict) {
         engine::RefPtr<FuzzedParticles> system;
         auto* made = new FuzzedParticles();
-        if (made->init() && made->initWithDictionary(dict, "fuzz.plist")) system = made;
+        if (made->init() && made->initWithDictionary(dict, "fuzz.plist"))
+            system = engine::RefPtr<FuzzedParticles>(made);
         made->release();
         return system;
     }

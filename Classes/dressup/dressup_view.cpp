@@ -237,7 +237,8 @@ Scene* dressup_view::scene() {
 }
 
 dressup_view* dressup_view::create() {
-    return createInitialized<dressup_view>();
+    auto* layer = new dressup_view();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool dressup_view::init() {

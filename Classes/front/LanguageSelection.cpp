@@ -25,7 +25,8 @@ Scene* LanguageSelection::scene() {
 }
 
 LanguageSelection* LanguageSelection::create() {
-    return createInitialized<LanguageSelection>();
+    auto* layer = new LanguageSelection();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool LanguageSelection::init() {

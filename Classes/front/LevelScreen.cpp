@@ -32,7 +32,8 @@ Scene* LevelScreen::scene() {
 }
 
 LevelScreen* LevelScreen::create() {
-    return createInitialized<LevelScreen>();
+    auto* layer = new LevelScreen();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool LevelScreen::init() {

@@ -56,7 +56,8 @@ Scene* MainScreen::scene() {
 }
 
 MainScreen* MainScreen::create() {
-    return createInitialized<MainScreen>();
+    auto* layer = new MainScreen();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool MainScreen::init() {

@@ -15,7 +15,6 @@
 #include "shell/GameState.h"
 #include "shell/IrisTransition.h"
 #include "shell/LevelRouting.h"
-#include "shell/NodeFactory.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/demoClass.h"
 
@@ -53,7 +52,8 @@ void fold(Menu* menu, MenuItem* item, Vec2 home, float delay, float duration) {
 }  // namespace
 
 SettingPanel* SettingPanel::create() {
-    return createInitialized<SettingPanel>();
+    auto* layer = new SettingPanel();
+    return engine::autoreleased(layer, layer->init());
 }
 
 SettingPanel::Button SettingPanel::addButton(const char* normal, const char* selected,

@@ -11,7 +11,8 @@ engine::Scene* SplashScreen::scene() {
 }
 
 SplashScreen* SplashScreen::create() {
-    return createInitialized<SplashScreen>();
+    auto* layer = new SplashScreen();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool SplashScreen::init() {

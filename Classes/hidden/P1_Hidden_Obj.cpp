@@ -188,7 +188,8 @@ Scene* P1_Hidden_Obj::scene() {
 }
 
 P1_Hidden_Obj* P1_Hidden_Obj::create() {
-    return createInitialized<P1_Hidden_Obj>();
+    auto* layer = new P1_Hidden_Obj();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool P1_Hidden_Obj::init() {

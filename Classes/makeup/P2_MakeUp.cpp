@@ -261,7 +261,8 @@ Scene* P2_MakeUp::scene() {
 }
 
 P2_MakeUp* P2_MakeUp::create() {
-    return createInitialized<P2_MakeUp>();
+    auto* layer = new P2_MakeUp();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool P2_MakeUp::init() {

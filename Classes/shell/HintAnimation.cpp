@@ -1,13 +1,13 @@
 #include "shell/HintAnimation.h"
 
 #include "engine/actions.h"
-#include "shell/NodeFactory.h"
 #include "shell/ScreenMetrics.h"
 
 using namespace engine;
 
 HintAnimation* HintAnimation::create() {
-    return createInitialized<HintAnimation>();
+    auto* layer = new HintAnimation();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool HintAnimation::init() {

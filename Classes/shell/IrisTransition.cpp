@@ -8,12 +8,7 @@ using namespace engine;
 
 IrisTransition* IrisTransition::create(float duration, Scene* incoming) {
     auto* transition = new IrisTransition();
-    if (!transition->initWithDuration(duration, incoming)) {
-        transition->release();
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return autoreleased(transition, transition->initWithDuration(duration, incoming));
 }
 
 void IrisTransition::onEnter() {

@@ -17,13 +17,9 @@ MenuTouchDown2* MenuTouchDown2::createWithItems(engine::MenuItem* first,
 
 MenuTouchDown2* MenuTouchDown2::createWithArray(const std::vector<engine::MenuItem*>& items) {
     auto* menu = new MenuTouchDown2();
-    if (!menu->init()) {
-        menu->release();
-        return nullptr;
-    }
+    if (!engine::autoreleased(menu, menu->init())) return nullptr;
     for (engine::MenuItem* item : items)
         if (item) menu->addChild(item);
-    menu->autorelease();
     return menu;
 }
 
@@ -36,7 +32,7 @@ bool MenuTouchDown2::touchBegan(engine::Touch& touch) {
     if (!hasVisibleAncestors()) return false;
     engine::MenuItem* item = itemForTouch(touch);
     if (!item) return false;
-    selectedItem_ = item;
+    selectedItem_ = engine::RefPtr<engine::MenuItem>(item);
     state_ = engine::MenuState::TrackingTouch;
     item->selected();
     item->activate();
@@ -48,7 +44,7 @@ void MenuTouchDown2::touchMoved(engine::Touch& touch) {
     engine::MenuItem* item = itemForTouch(touch);
     if (item == selectedItem_) return;
     if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = item;
+    selectedItem_ = engine::RefPtr<engine::MenuItem>(item);
     if (selectedItem_) selectedItem_->selected();
 }
 

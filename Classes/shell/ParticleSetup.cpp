@@ -3,11 +3,11 @@
 #include "engine/audio.h"
 #include "engine/particle_system.h"
 #include "shell/GameState.h"
-#include "shell/NodeFactory.h"
 #include "shell/ScreenMetrics.h"
 
 ParticleSetup* ParticleSetup::create() {
-    return createInitialized<ParticleSetup>();
+    auto* layer = new ParticleSetup();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool ParticleSetup::init() {

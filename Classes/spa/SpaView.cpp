@@ -127,7 +127,8 @@ Scene* SpaView::scene() {
 }
 
 SpaView* SpaView::create() {
-    return createInitialized<SpaView>();
+    auto* layer = new SpaView();
+    return engine::autoreleased(layer, layer->init());
 }
 
 bool SpaView::init() {

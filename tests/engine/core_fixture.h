@@ -20,8 +20,7 @@ template <class T, class... A>
 T* make(A&&... args) {
     T* object = new T(std::forward<A>(args)...);
     EXPECT_TRUE(object->init());
-    object->autorelease();
-    return object;
+    return engine::autoreleased(object);
 }
 
 // A layer that writes what it receives into a shared list of events ("name:phase:count").

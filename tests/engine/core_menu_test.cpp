@@ -19,8 +19,7 @@ public:
         auto* item = new ProbeItem(events, std::move(name));
         item->initWithCallback([item](MenuItem*) { item->events_.push_back(item->name_); });
         item->setContentSize(size);
-        item->autorelease();
-        return item;
+        return autoreleased(item);
     }
     void selected() override {
         MenuItem::selected();

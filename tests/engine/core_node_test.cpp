@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "core_fixture.h"
 #include "engine/actions.h"
 #include "engine/renderer.h"
@@ -62,6 +64,22 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
 }
 
 }  // namespace
+
+// A raw pointer never turns into an owning handle unseen: that would take a second count.
+static_assert(!std::is_convertible_v<Node*, RefPtr<Node>>);
+
+TEST(Ref, AutoreleasedHandsANewObjectToThePoolOrReleasesAFailedSetUp) {
+    for (const bool setUp : {true, false}) {
+        SCOPED_TRACE(setUp);
+        bool destroyed = false;
+        auto* node = new Tracked(destroyed);
+        EXPECT_EQ(autoreleased(node, setUp), setUp ? node : nullptr);
+        EXPECT_EQ(destroyed, !setUp);
+        if (setUp) EXPECT_EQ(node->referenceCount(), 1);
+        AutoreleasePool::instance().drain();
+        EXPECT_TRUE(destroyed);
+    }
+}
 
 TEST(Geometry, EmptyRectsContainAndMeetNothing) {
     const Rect box(0, 0, 10, 10);

@@ -37,12 +37,7 @@ class PlainTransition : public TransitionScene {
 public:
     static PlainTransition* create(float seconds, Scene* incoming) {
         auto* t = new PlainTransition();
-        if (!t->initWithDuration(seconds, incoming)) {
-            t->release();
-            return nullptr;
-        }
-        t->autorelease();
-        return t;
+        return autoreleased(t, t->initWithDuration(seconds, incoming));
     }
     using TransitionScene::hideOutShowIn;
 };

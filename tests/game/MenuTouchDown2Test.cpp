@@ -18,8 +18,7 @@ public:
         layer->events_ = events;
         layer->init();
         layer->setTouchEnabled(true);
-        layer->autorelease();
-        return layer;
+        return engine::autoreleased(layer);
     }
     void touchesBegan(const engine::TouchSet&) override { events_->push_back("scene began"); }
 

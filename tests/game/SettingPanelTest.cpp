@@ -207,7 +207,10 @@ TEST(SettingPanel, HideAndShowOnlyChangeVisibility) {
 class MaskingActivity : public ActivityLayer {
 public:
     static engine::Scene* scene() { return sceneWith<MaskingActivity>(); }
-    static MaskingActivity* create() { return createInitialized<MaskingActivity>(); }
+    static MaskingActivity* create() {
+        auto* layer = new MaskingActivity();
+        return engine::autoreleased(layer, layer->init());
+    }
     bool init() override {
         if (!ActivityLayer::init()) return false;
         panel = SettingPanel::create();

@@ -20,12 +20,7 @@ Scene* LevelPlaceholder::scene(int level) {
 LevelPlaceholder* LevelPlaceholder::create(int level) {
     auto* layer = new LevelPlaceholder();
     layer->level_ = level;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(layer, layer->init());
 }
 
 bool LevelPlaceholder::init() {

@@ -377,35 +377,29 @@ protected:
 template <float (*Curve)(float)>
 class Ease : public ActionEase {
 public:
-    static Ease* create(ActionInterval* action) { return adopt(new Ease(action)); }
-    Ease* clone() const override { return adopt(new Ease(inner_ ? inner_->clone() : nullptr)); }
+    static Ease* create(ActionInterval* action) { return autoreleased(new Ease(action)); }
+    Ease* clone() const override {
+        return autoreleased(new Ease(inner_ ? inner_->clone() : nullptr));
+    }
 
 protected:
     using ActionEase::ActionEase;
     float ease(float t) const override { return Curve(t); }
-    static Ease* adopt(Ease* e) {
-        e->autorelease();
-        return e;
-    }
 };
 
 template <float (*Curve)(float, float)>
 class RateEase : public ActionEase {
 public:
     static RateEase* create(ActionInterval* action, float rate) {
-        return adopt(new RateEase(action, rate));
+        return autoreleased(new RateEase(action, rate));
     }
     RateEase* clone() const override {
-        return adopt(new RateEase(inner_ ? inner_->clone() : nullptr, rate_));
+        return autoreleased(new RateEase(inner_ ? inner_->clone() : nullptr, rate_));
     }
 
 protected:
     RateEase(ActionInterval* action, float rate) : ActionEase(action), rate_(rate) {}
     float ease(float t) const override { return Curve(t, rate_); }
-    static RateEase* adopt(RateEase* e) {
-        e->autorelease();
-        return e;
-    }
     float rate_;
 };
 

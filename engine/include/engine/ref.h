@@ -37,7 +37,7 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) {
+    explicit RefPtr(T* p) : p_(p) {  // takes a reference of its own
         if (p_) p_->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
@@ -59,10 +59,15 @@ private:
     T* p_ = nullptr;
 };
 
-// Factory helper: new object handed to the pool, as every create() does.
-template <class T, class... A>
-T* makeAutoreleased(A&&... args) {
-    T* object = new T(std::forward<A>(args)...);
+// The one create pattern: construct with new, set up, then hand the object over here.
+// When the set-up failed the object is released again and null comes back; otherwise the
+// pool takes the object's first reference until the end of the tick.
+template <class T>
+T* autoreleased(T* object, bool setUp = true) {
+    if (!setUp) {
+        object->release();
+        return nullptr;
+    }
     object->autorelease();
     return object;
 }

@@ -11,11 +11,4 @@ inline bool hasElapsed(double elapsed, double duration) {
     return elapsed + kTimeTolerance + duration * 1e-6 >= duration;
 }
 
-// Hands a new action to the autorelease pool, as every create() and clone() does.
-template <class T>
-T* adopt(T* action) {
-    action->autorelease();
-    return action;
-}
-
 }  // namespace engine

@@ -35,7 +35,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return adopt(new Sequence(actions));
+    return autoreleased(new Sequence(actions));
 }
 Sequence* Sequence::clone() const {
     return create(cloneAll(actions_));
@@ -94,7 +94,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return adopt(new Spawn(actions));
+    return autoreleased(new Spawn(actions));
 }
 Spawn* Spawn::clone() const {
     return create(cloneAll(actions_));
@@ -140,7 +140,7 @@ void Spawn::stop() {
 // ---- Repeat ----------------------------------------------------------------------------------
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    return adopt(new Repeat(action, times));
+    return autoreleased(new Repeat(action, times));
 }
 Repeat* Repeat::clone() const {
     return create(inner_ ? static_cast<FiniteTimeAction*>(inner_->clone()) : nullptr, times_);
@@ -183,7 +183,7 @@ void Repeat::stop() {
 // ---- RepeatForever ---------------------------------------------------------------------------
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return adopt(new RepeatForever(action));
+    return autoreleased(new RepeatForever(action));
 }
 RepeatForever* RepeatForever::clone() const {
     return create(inner_ ? inner_->clone() : nullptr);

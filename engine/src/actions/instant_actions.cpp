@@ -5,7 +5,7 @@
 namespace engine {
 
 Show* Show::create() {
-    return adopt(new Show());
+    return autoreleased(new Show());
 }
 Show* Show::clone() const {
     return create();
@@ -15,7 +15,7 @@ void Show::update(float) {
 }
 
 Hide* Hide::create() {
-    return adopt(new Hide());
+    return autoreleased(new Hide());
 }
 Hide* Hide::clone() const {
     return create();
@@ -25,7 +25,7 @@ void Hide::update(float) {
 }
 
 Place* Place::create(Vec2 position) {
-    return adopt(new Place(position));
+    return autoreleased(new Place(position));
 }
 Place* Place::clone() const {
     return create(position_);
@@ -35,7 +35,7 @@ void Place::update(float) {
 }
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    return adopt(new CallFunc(std::move(fn)));
+    return autoreleased(new CallFunc(std::move(fn)));
 }
 CallFunc* CallFunc::clone() const {
     return create(fn_);
@@ -45,7 +45,7 @@ void CallFunc::update(float) {
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-    return adopt(new CallFuncN(std::move(fn)));
+    return autoreleased(new CallFuncN(std::move(fn)));
 }
 CallFuncN* CallFuncN::clone() const {
     return create(fn_);
@@ -55,7 +55,7 @@ void CallFuncN::update(float) {
 }
 
 RemoveSelf* RemoveSelf::create() {
-    return adopt(new RemoveSelf());
+    return autoreleased(new RemoveSelf());
 }
 RemoveSelf* RemoveSelf::clone() const {
     return create();

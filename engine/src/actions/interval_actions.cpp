@@ -27,7 +27,7 @@ float jumpArc(float t, float height, int jumps) {
 // ---- Position --------------------------------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, Vec2 delta) {
-    return adopt(new MoveBy(duration, delta));
+    return autoreleased(new MoveBy(duration, delta));
 }
 MoveBy* MoveBy::clone() const {
     return create(duration_, delta_);
@@ -52,7 +52,7 @@ void MoveBy::update(float t) {
 }
 
 JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
-    return adopt(new JumpBy(duration, delta, height, jumps));
+    return autoreleased(new JumpBy(duration, delta, height, jumps));
 }
 JumpBy* JumpBy::clone() const {
     return create(duration_, delta_, height_, jumps_);
@@ -63,7 +63,7 @@ Vec2 JumpBy::offsetAt(float t) const {
 }
 
 MoveTo* MoveTo::create(float duration, Vec2 position) {
-    return adopt(new MoveTo(duration, position));
+    return autoreleased(new MoveTo(duration, position));
 }
 MoveTo* MoveTo::clone() const {
     return create(duration_, end_);
@@ -91,7 +91,7 @@ Vec2 MoveTo::pathAt(float t) const {
 }
 
 JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
-    return adopt(new JumpTo(duration, position, height, jumps));
+    return autoreleased(new JumpTo(duration, position, height, jumps));
 }
 JumpTo* JumpTo::clone() const {
     return create(duration_, end_, height_, jumps_);
@@ -104,10 +104,10 @@ Vec2 JumpTo::pathAt(float t) const {
 // ---- Scale -----------------------------------------------------------------------------------
 
 ScaleTo* ScaleTo::create(float duration, float scale) {
-    return adopt(new ScaleTo(duration, scale, scale));
+    return autoreleased(new ScaleTo(duration, scale, scale));
 }
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return adopt(new ScaleTo(duration, scaleX, scaleY));
+    return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
 ScaleTo* ScaleTo::clone() const {
     return create(duration_, endX_, endY_);
@@ -126,10 +126,10 @@ void ScaleTo::update(float t) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float factor) {
-    return adopt(new ScaleBy(duration, factor, factor));
+    return autoreleased(new ScaleBy(duration, factor, factor));
 }
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    return adopt(new ScaleBy(duration, factorX, factorY));
+    return autoreleased(new ScaleBy(duration, factorX, factorY));
 }
 ScaleBy* ScaleBy::clone() const {
     return create(duration_, factorX_, factorY_);
@@ -144,7 +144,7 @@ void ScaleBy::startWithTarget(Node* target) {
 // ---- Rotation --------------------------------------------------------------------------------
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    return adopt(new RotateTo(duration, degrees));
+    return autoreleased(new RotateTo(duration, degrees));
 }
 RotateTo* RotateTo::clone() const {
     return create(duration_, end_);
@@ -165,7 +165,7 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    return adopt(new RotateBy(duration, degrees));
+    return autoreleased(new RotateBy(duration, degrees));
 }
 RotateBy* RotateBy::clone() const {
     return create(duration_, turn_);
@@ -183,7 +183,7 @@ void RotateBy::update(float t) {
 // ---- Opacity and visibility ------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return adopt(new FadeTo(duration, opacity));
+    return autoreleased(new FadeTo(duration, opacity));
 }
 FadeTo* FadeTo::clone() const {
     return create(duration_, end_);
@@ -201,21 +201,21 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    return adopt(new FadeIn(duration, 255));
+    return autoreleased(new FadeIn(duration, 255));
 }
 FadeIn* FadeIn::clone() const {
     return create(duration_);
 }
 
 FadeOut* FadeOut::create(float duration) {
-    return adopt(new FadeOut(duration, 0));
+    return autoreleased(new FadeOut(duration, 0));
 }
 FadeOut* FadeOut::clone() const {
     return create(duration_);
 }
 
 Blink* Blink::create(float duration, unsigned times) {
-    return adopt(new Blink(duration, times));
+    return autoreleased(new Blink(duration, times));
 }
 Blink* Blink::clone() const {
     return create(duration_, times_);
@@ -238,7 +238,7 @@ void Blink::stop() {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    return adopt(new DelayTime(duration));
+    return autoreleased(new DelayTime(duration));
 }
 DelayTime* DelayTime::clone() const {
     return create(duration_);

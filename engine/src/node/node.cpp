@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/node_create.h"
 #include "engine/action.h"
 #include "engine/action_manager.h"
 #include "engine/director.h"
@@ -34,7 +33,8 @@ ActionManager& actions() {
 }  // namespace
 
 Node* Node::create() {
-    return initAndAutorelease(new Node());
+    auto* node = new Node();
+    return autoreleased(node, node->init());
 }
 
 Node::Node() = default;

@@ -1,13 +1,13 @@
 #include "engine/sprite.h"
 
-#include "core/node_create.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
 
 Sprite* Sprite::create() {
-    return initAndAutorelease(new Sprite());
+    auto* sprite = new Sprite();
+    return autoreleased(sprite, sprite->init());
 }
 
 bool Sprite::init() {
@@ -35,7 +35,7 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rectInPixels) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
+    texture_ = RefPtr<Texture>(texture);
     const Size size = texture ? texture->contentSize() : Size();
     textureRect_ = Rect(0, 0, size.width, size.height);
     setContentSize(size);

@@ -105,11 +105,7 @@ std::vector<uint8_t> inflateAny(const std::vector<uint8_t>& in) {
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = new ParticleSystem();
-    if (!system->init()) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
+    if (!autoreleased(system, system->init())) return nullptr;
     // A missing or unreadable list is logged by the reader; the system stays empty.
     const PlistValue dict = loadPlistResource(plistFile);
     if (dict.isDictionary()) system->initWithDictionary(dict, plistFile);

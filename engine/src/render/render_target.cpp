@@ -23,12 +23,7 @@ RenderTarget* RenderTarget::create(int widthPx, int heightPx) {
         return nullptr;
     }
     auto* target = new RenderTarget();
-    if (!target->initWithSize(widthPx, heightPx)) {
-        target->release();
-        return nullptr;
-    }
-    target->autorelease();
-    return target;
+    return autoreleased(target, target->initWithSize(widthPx, heightPx));
 }
 
 RenderTarget::~RenderTarget() = default;

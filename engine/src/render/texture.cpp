@@ -19,8 +19,7 @@ Texture* Texture::create(int width, int height) {
     } else if (width != 0 || height != 0) {
         log(kEngineTag, "texture of %d x %d refused: empty instead", width, height);
     }
-    texture->autorelease();
-    return texture;
+    return autoreleased(texture);
 }
 
 Texture* Texture::createWithImage(const Image& image) {

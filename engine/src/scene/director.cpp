@@ -91,7 +91,7 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    impl_->pending = scene;
+    impl_->pending = RefPtr<Scene>(scene);
     impl_->switchToPendingScene();
     startAnimation();
 }
@@ -101,7 +101,7 @@ void Director::replaceScene(Scene* scene) {
         log(kEngineTag, "replaceScene without a scene: ignored");
         return;
     }
-    impl_->pending = scene;
+    impl_->pending = RefPtr<Scene>(scene);
 }
 
 Scene* Director::runningScene() const {
@@ -162,7 +162,7 @@ void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
     }
     if (design == impl_->designSize) return;
     impl_->designSize = design;
-    impl_->frame = newFrame(design);
+    impl_->frame = RefPtr<Texture>(newFrame(design));
 }
 
 Size Director::winSize() const {
@@ -347,7 +347,7 @@ TouchDispatcher& Director::touchDispatcher() {
 // Host lifecycle
 
 void Director::recreateRenderingState() {
-    impl_->frame = newFrame(impl_->designSize);
+    impl_->frame = RefPtr<Texture>(newFrame(impl_->designSize));
     impl_->frameStale = true;
 }
 

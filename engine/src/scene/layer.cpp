@@ -1,6 +1,5 @@
 #include "engine/layer.h"
 
-#include "core/node_create.h"
 #include "engine/director.h"
 #include "engine/renderer.h"
 
@@ -15,7 +14,8 @@ TouchDispatcher& dispatcher() {
 }  // namespace
 
 Layer* Layer::create() {
-    return initAndAutorelease(new Layer());
+    auto* layer = new Layer();
+    return autoreleased(layer, layer->init());
 }
 
 bool Layer::init() {
@@ -87,8 +87,8 @@ LayerColor* LayerColor::create(Color4B color) {
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
-    auto* layer = initAndAutorelease(new LayerColor());
-    if (!layer) return nullptr;
+    auto* layer = new LayerColor();
+    if (!autoreleased(layer, layer->init())) return nullptr;
     layer->setColor(Color3B{color.r, color.g, color.b});
     layer->setOpacity(color.a);
     layer->setContentSize(Size(width, height));

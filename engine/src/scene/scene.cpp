@@ -1,13 +1,13 @@
 #include "engine/scene.h"
 
-#include "core/node_create.h"
 #include "engine/director.h"
 #include "engine/log.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    return initAndAutorelease(new Scene());
+    auto* scene = new Scene();
+    return autoreleased(scene, scene->init());
 }
 
 bool Scene::init() {
@@ -25,8 +25,8 @@ bool TransitionScene::initWithDuration(float seconds, Scene* incoming) {
         log(kEngineTag, "a transition cannot lead to the scene it leaves");
         return false;
     }
-    in_ = incoming;
-    out_ = outgoing;
+    in_ = RefPtr<Scene>(incoming);
+    out_ = RefPtr<Scene>(outgoing);
     duration_ = seconds > 0 ? seconds : 0;
     return true;
 }

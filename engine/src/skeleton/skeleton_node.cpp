@@ -114,10 +114,9 @@ SkeletonNode::~SkeletonNode() = default;
 SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
                                    float skeletonScale) {
     auto* node = new SkeletonNode();
-    node->init();
+    if (!autoreleased(node, node->init())) return nullptr;
     node->loaded_ = skeleton::load(jsonFile, atlasFile, skeletonScale);
     node->scheduleUpdate();
-    node->autorelease();
     return node;
 }
 

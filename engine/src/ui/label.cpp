@@ -7,11 +7,7 @@ namespace engine {
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     auto* label = new Label();
-    if (!label->init()) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
+    if (!autoreleased(label, label->init())) return nullptr;
     label->text_ = text;
     label->fontName_ = fontName;
     label->fontSize_ = fontSize;

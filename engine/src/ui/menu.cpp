@@ -1,6 +1,5 @@
 #include "engine/menu.h"
 
-#include "core/node_create.h"
 #include "engine/director.h"
 
 namespace engine {
@@ -37,23 +36,13 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
         return name.empty() ? nullptr : Sprite::create(name);
     };
     auto* item = new MenuItemImage();
-    if (!item->initWithImages(picture(normal), picture(selected), picture(disabled),
-                              std::move(cb))) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleased(item, item->initWithImages(picture(normal), picture(selected),
+                                                   picture(disabled), std::move(cb)));
 }
 
 MenuItemImage* MenuItemImage::create(Sprite* normal, Sprite* selected, Callback cb) {
     auto* item = new MenuItemImage();
-    if (!item->initWithImages(normal, selected, nullptr, std::move(cb))) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleased(item, item->initWithImages(normal, selected, nullptr, std::move(cb)));
 }
 
 bool MenuItemImage::initWithImages(Sprite* normal, Sprite* selected, Sprite* disabled,
@@ -134,7 +123,8 @@ void MenuItemImage::setColor(Color3B c) {
 // Menu
 
 Menu* Menu::create() {
-    return initAndAutorelease(new Menu());
+    auto* menu = new Menu();
+    return autoreleased(menu, menu->init());
 }
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
@@ -198,7 +188,7 @@ bool Menu::touchBegan(Touch& touch) {
     if (!hasVisibleAncestors()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
-    selectedItem_ = item;
+    selectedItem_ = RefPtr<MenuItem>(item);
     state_ = MenuState::TrackingTouch;
     item->selected();
     return true;
@@ -208,7 +198,7 @@ void Menu::touchMoved(Touch& touch) {
     MenuItem* item = itemForTouch(touch);
     if (item == selectedItem_) return;
     if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = item;
+    selectedItem_ = RefPtr<MenuItem>(item);
     if (selectedItem_) selectedItem_->selected();
 }
 

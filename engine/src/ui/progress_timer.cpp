@@ -16,11 +16,7 @@ Vec2 clamp01(Vec2 v) {
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     auto* timer = new ProgressTimer();
-    if (!sprite || !timer->init()) {
-        timer->release();
-        return nullptr;
-    }
-    timer->autorelease();
+    if (!autoreleased(timer, sprite && timer->init())) return nullptr;
     timer->sprite_ = RefPtr<Sprite>(sprite);
     timer->setContentSize(sprite->contentSize());
     timer->setAnchorPoint(Vec2(0.5f, 0.5f));
