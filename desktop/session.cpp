@@ -1,6 +1,5 @@
 #include "session.h"
 
-#include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "host_callbacks.h"
@@ -40,8 +39,21 @@ void Session::frame() {
 }
 
 void Session::touch(engine::TouchPhase phase, engine::Vec2 designPoint) {
-    engine::Director& director = engine::Director::instance();
-    director.queueTouch(phase, 0, director.convertToUI(designPoint));
+    const engine::Vec2 pixels = engine::Director::instance().convertToUI(designPoint);
+    switch (phase) {
+        case engine::TouchPhase::Began:
+            nativeTouchDown(0, pixels.x, pixels.y);
+            break;
+        case engine::TouchPhase::Moved:
+            nativeTouchMove(0, pixels.x, pixels.y);
+            break;
+        case engine::TouchPhase::Ended:
+            nativeTouchUp(0, pixels.x, pixels.y);
+            break;
+        case engine::TouchPhase::Cancelled:
+            nativeTouchCancel(0, pixels.x, pixels.y);
+            break;
+    }
     if (!recorder_) return;
     const Op op = phase == engine::TouchPhase::Began   ? Op::Down
                   : phase == engine::TouchPhase::Moved ? Op::Move
@@ -50,23 +62,21 @@ void Session::touch(engine::TouchPhase phase, engine::Vec2 designPoint) {
 }
 
 void Session::back() {
-    engine::Director::instance().queueBackKey();
+    nativeBackKey();
     if (recorder_) recorder_->record(commandOf(Op::Back), frames_);
 }
 
 void Session::background() {
     if (inBackground_) return;
     inBackground_ = true;
-    if (engine::Application* app = engine::Application::instance())
-        app->applicationDidEnterBackground();
+    nativePause();
     if (recorder_) recorder_->record(commandOf(Op::Background), frames_);
 }
 
 void Session::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
-    if (engine::Application* app = engine::Application::instance())
-        app->applicationWillEnterForeground();
+    nativeResume();
     if (recorder_) recorder_->record(commandOf(Op::Foreground), frames_);
 }
 

@@ -1,5 +1,5 @@
-// The JNI side of the host bridge: library load, renderer init, native callbacks, and the
-// HostBridge that makes static calls into the Java host.
+// The JNI exports: library load, the renderer's entry points (start-up, frames, input, life),
+// the native callbacks, and the HostBridge that makes static calls into the Java host.
 #include <jni.h>
 
 #include <memory>
@@ -90,6 +90,47 @@ JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeSetContext(
 
 JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeRender(JNIEnv*, jclass) {
     nativeRender();
+}
+
+JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeTouchDown(JNIEnv*, jclass,
+                                                                              jint id, jfloat x,
+                                                                              jfloat y) {
+    nativeTouchDown(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeTouchMove(JNIEnv*, jclass,
+                                                                              jint id, jfloat x,
+                                                                              jfloat y) {
+    nativeTouchMove(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeTouchUp(JNIEnv*, jclass,
+                                                                            jint id, jfloat x,
+                                                                            jfloat y) {
+    nativeTouchUp(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeTouchCancel(JNIEnv*, jclass,
+                                                                                jint id, jfloat x,
+                                                                                jfloat y) {
+    nativeTouchCancel(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeBackKey(JNIEnv*, jclass) {
+    nativeBackKey();
+}
+
+JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativePause(JNIEnv*, jclass) {
+    nativePause();
+}
+
+JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeResume(JNIEnv*, jclass) {
+    nativeResume();
+}
+
+JNIEXPORT void JNICALL Java_com_moonbloom_engine_GameRenderer_nativeSurfaceChanged(JNIEnv*, jclass,
+                                                                                   jint w, jint h) {
+    nativeSurfaceChanged(w, h);
 }
 
 JNIEXPORT void JNICALL Java_com_moonbloom_salon_AndroidJNI_ScaleMyView(JNIEnv* env, jclass,

@@ -1,16 +1,45 @@
 #include "native_init.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/settings.h"
 #include "shell/GameApplication.h"
 
 namespace {
 
 std::unique_ptr<GameApplication> application;
+bool inBackground = false;  // game thread only
+
+// Input and life events from the host's threads, delivered by the next frame. They wait
+// here rather than in the director's posted work because a game in the background does not
+// tick, yet its frames must still deliver the resume.
+std::mutex eventsMutex;
+std::vector<std::function<void()>> events;
+
+void post(std::function<void()> event) {
+    std::lock_guard<std::mutex> lock(eventsMutex);
+    events.push_back(std::move(event));
+}
+
+void deliverEvents() {
+    std::vector<std::function<void()>> arrived;
+    {
+        std::lock_guard<std::mutex> lock(eventsMutex);
+        arrived.swap(events);
+    }
+    for (const auto& event : arrived) event();
+}
+
+void postTouch(engine::TouchPhase phase, int id, float x, float y) {
+    post([phase, id, x, y] { engine::Director::instance().queueTouch(phase, id, {x, y}); });
+}
 
 }  // namespace
 
@@ -35,11 +64,66 @@ void nativeInit(int width, int height) {
 }
 
 void nativeRender() {
+    deliverEvents();
     engine::Director& director = engine::Director::instance();
     if (director.isAnimating()) director.tick(float(director.animationInterval()));
 }
 
+void nativeTouchDown(int id, float x, float y) {
+    postTouch(engine::TouchPhase::Began, id, x, y);
+}
+
+void nativeTouchMove(int id, float x, float y) {
+    postTouch(engine::TouchPhase::Moved, id, x, y);
+}
+
+void nativeTouchUp(int id, float x, float y) {
+    postTouch(engine::TouchPhase::Ended, id, x, y);
+}
+
+void nativeTouchCancel(int id, float x, float y) {
+    postTouch(engine::TouchPhase::Cancelled, id, x, y);
+}
+
+void nativeBackKey() {
+    post([] { engine::Director::instance().queueBackKey(); });
+}
+
+void nativePause() {
+    post([] {
+        if (!application || inBackground) return;
+        inBackground = true;
+        application->applicationDidEnterBackground();
+    });
+}
+
+void nativeResume() {
+    post([] {
+        if (!application || !inBackground) return;
+        inBackground = false;
+        application->applicationWillEnterForeground();
+    });
+}
+
+void nativeSurfaceChanged(int width, int height) {
+    post([width, height] {
+        engine::Director& director = engine::Director::instance();
+        // Before launch the size comes with nativeInit, which must still find no view.
+        if (!director.hasView()) return;
+        if (width < 1 || height < 1) {
+            engine::log(engine::kEngineTag, "surface size %d x %d refused", width, height);
+            return;
+        }
+        director.setFrameSize(engine::Size(float(width), float(height)));
+    });
+}
+
 void nativeShutdown() {
+    {
+        std::lock_guard<std::mutex> lock(eventsMutex);
+        events.clear();
+    }
     engine::Director::instance().end();
     application.reset();
+    inBackground = false;
 }

@@ -1,4 +1,5 @@
-// The module loaded by a real JVM: JNI_OnLoad, outgoing static calls and native callbacks.
+// The module loaded by a real JVM: JNI_OnLoad, outgoing static calls, native callbacks, and
+// input and life from the host's UI thread.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -9,6 +10,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "shell/HostClasses.h"
 
 namespace {
 
@@ -39,17 +43,38 @@ public:
         ASSERT_FALSE(env_->ExceptionCheck()) << method;
     }
     jstring string(const std::string& s) { return env_->NewStringUTF(s.c_str()); }
+    std::string text(jstring s) {
+        const char* chars = env_->GetStringUTFChars(s, nullptr);
+        std::string copy = chars;
+        env_->ReleaseStringUTFChars(s, chars);
+        return copy;
+    }
     std::string staticListText(const char* cls, const char* field) {
         jclass c = find(cls);
         jfieldID f = env_->GetStaticFieldID(c, field, "Ljava/util/List;");
         jobject list = env_->GetStaticObjectField(c, f);
         jmethodID toString =
             env_->GetMethodID(env_->GetObjectClass(list), "toString", "()Ljava/lang/String;");
-        auto text = static_cast<jstring>(env_->CallObjectMethod(list, toString));
-        const char* chars = env_->GetStringUTFChars(text, nullptr);
-        std::string copy = chars;
-        env_->ReleaseStringUTFChars(text, chars);
-        return copy;
+        return text(static_cast<jstring>(env_->CallObjectMethod(list, toString)));
+    }
+    // The names of the native methods the class declares, in JNI slash form.
+    std::vector<std::string> nativeMethods(const std::string& classPath) {
+        std::string binaryName = classPath;
+        for (char& c : binaryName)
+            if (c == '/') c = '.';
+        jclass helper = find("com/moonbloom/testing/NativeMethods");
+        jmethodID of =
+            env_->GetStaticMethodID(helper, "of", "(Ljava/lang/String;)[Ljava/lang/String;");
+        auto names =
+            static_cast<jobjectArray>(env_->CallStaticObjectMethod(helper, of, string(binaryName)));
+        std::vector<std::string> result;
+        if (env_->ExceptionCheck()) {
+            env_->ExceptionDescribe();
+            return result;
+        }
+        for (jsize i = 0; i < env_->GetArrayLength(names); ++i)
+            result.push_back(text(static_cast<jstring>(env_->GetObjectArrayElement(names, i))));
+        return result;
     }
 
 private:
@@ -103,6 +128,17 @@ protected:
         });
         t.join();
     }
+    // A touch, key or life event from the host's UI thread.
+    template <class... Args>
+    void fromUiThread(const char* method, const char* signature, Args... args) {
+        Jvm::instance().callStatic("com/moonbloom/engine/UiThread", method, signature, args...);
+    }
+    static int count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
     static std::string settingsText() {
         std::ifstream in(writable + "/settings.json");
         std::stringstream s;
@@ -152,6 +188,75 @@ TEST_F(JvmHost, NativeCallbacksFromAHostThreadReachTheGame) {
     fromHostThread("AdColonyVideoShown", "()V", nullptr);
     render(1);
     EXPECT_EQ(storedBool("isAdColonyAdAvailable"), "false") << settingsText();
+}
+
+// JNI's name for a class's native method: the class path with '_' for '/', and a literal '_'
+// written "_1".
+std::string jniSymbol(const std::string& classPath, const std::string& method) {
+    std::string symbol = "Java_";
+    for (const std::string& part : {classPath, std::string("/") + method}) {
+        for (char c : part) {
+            if (c == '/')
+                symbol += '_';
+            else if (c == '_')
+                symbol += "_1";
+            else
+                symbol += c;
+        }
+    }
+    return symbol;
+}
+
+TEST_F(JvmHost, EveryNativeMethodOfTheHostClassesIsExportedUnderTheirPath) {
+    ASSERT_NE(module, nullptr);
+    for (const char* classPath : {host::kRenderer, host::kBridge}) {
+        const std::vector<std::string> natives = Jvm::instance().nativeMethods(classPath);
+        EXPECT_FALSE(natives.empty()) << "no host class at " << classPath;
+        for (const std::string& method : natives) {
+            const std::string symbol = jniSymbol(classPath, method);
+            EXPECT_NE(dlsym(module, symbol.c_str()), nullptr) << symbol;
+        }
+    }
+}
+
+TEST_F(JvmHost, TouchesBackKeyAndLifeFromTheUiThreadDriveTheGame) {
+    Jvm& jvm = Jvm::instance();
+    ASSERT_NE(module, nullptr);
+    auto* onTitle = static_cast<bool*>(dlsym(module, "isMainScreen"));
+    ASSERT_NE(onTitle, nullptr);
+    const auto analytics = [&] {
+        return jvm.staticListText("com/moonbloom/salon/GoogleAnalyticsBridge", "calls");
+    };
+    const auto homePopups = [&] {
+        return count(jvm.staticListText("com/moonbloom/salon/MainActivity", "calls"),
+                     "mainScreenTrue");
+    };
+    fromHostThread("ScaleMyView", "(Ljava/lang/String;)V", "99");  // full size again
+    render(4 * 60);  // the title's buttons are in and it takes the back key
+    ASSERT_TRUE(*onTitle);
+
+    // The play button at design point (707, 393): in pixels of the 1024 x 768 surface, y down.
+    fromUiThread("touchDown", "(IFF)V", 0, 707.0, 375.0);
+    render(1);
+    fromUiThread("touchUp", "(IFF)V", 0, 707.0, 375.0);
+    render(150);
+    EXPECT_FALSE(*onTitle);
+    EXPECT_EQ(count(analytics(), "screen:Moonbloom_LevelScreen"), 1) << analytics();
+
+    // Back to the title, which reports itself at once and shows the home popup a little later.
+    const int titles = count(analytics(), "screen:Moonbloom_MainScreen");
+    const int popups = homePopups();
+    fromUiThread("backKey", "()V");
+    render(1);
+    EXPECT_TRUE(*onTitle);
+    EXPECT_EQ(count(analytics(), "screen:Moonbloom_MainScreen"), titles + 1);
+
+    fromUiThread("pause", "()V");
+    render(120);  // the host still draws; the game waits
+    EXPECT_EQ(homePopups(), popups);
+    fromUiThread("resume", "()V");
+    render(60);
+    EXPECT_EQ(homePopups(), popups + 1);
 }
 
 }  // namespace

@@ -19,12 +19,11 @@
 
 using engine::Director;
 using engine::Node;
-using engine::TouchPhase;
 using engine::Vec2;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
+constexpr double kStep = 1.0 / 60;  // the animation interval the game sets
 
 std::string makeTempDir() {
     std::string pattern =
@@ -99,25 +98,24 @@ void GameHarness::advance(double seconds) {
 }
 
 void GameHarness::tick() {
-    Director::instance().tick(float(kStep));
-}
-
-void GameHarness::queue(int phase, Vec2 designPoint, int id) {
-    Director::instance().queueTouch(TouchPhase(phase), id,
-                                    Director::instance().convertToUI(designPoint));
+    nativeRender();
 }
 
 void GameHarness::touchDown(Vec2 p, int id) {
-    queue(int(TouchPhase::Began), p, id);
+    const Vec2 pixels = Director::instance().convertToUI(p);
+    nativeTouchDown(id, pixels.x, pixels.y);
 }
 void GameHarness::touchMove(Vec2 p, int id) {
-    queue(int(TouchPhase::Moved), p, id);
+    const Vec2 pixels = Director::instance().convertToUI(p);
+    nativeTouchMove(id, pixels.x, pixels.y);
 }
 void GameHarness::touchUp(Vec2 p, int id) {
-    queue(int(TouchPhase::Ended), p, id);
+    const Vec2 pixels = Director::instance().convertToUI(p);
+    nativeTouchUp(id, pixels.x, pixels.y);
 }
 void GameHarness::touchCancel(Vec2 p, int id) {
-    queue(int(TouchPhase::Cancelled), p, id);
+    const Vec2 pixels = Director::instance().convertToUI(p);
+    nativeTouchCancel(id, pixels.x, pixels.y);
 }
 
 void GameHarness::tap(Vec2 p) {
@@ -141,7 +139,22 @@ void GameHarness::drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 void GameHarness::back() {
-    Director::instance().queueBackKey();
+    nativeBackKey();
+    tick();
+}
+
+void GameHarness::background() {
+    nativePause();
+    tick();
+}
+
+void GameHarness::foreground() {
+    nativeResume();
+    tick();
+}
+
+void GameHarness::surfaceChanged(engine::Size pixels) {
+    nativeSurfaceChanged(int(pixels.width), int(pixels.height));
     tick();
 }
 

@@ -34,7 +34,7 @@ public:
 
     // Time (fixed steps of 1/60 s)
     void advance(double seconds);
-    void tick();  // one frame
+    void tick();  // one frame of the host: delivers input, then ticks unless in the background
 
     // Input in design points, origin bottom-left (as the game's positions are written)
     void touchDown(engine::Vec2 p, int id = 0);
@@ -43,8 +43,11 @@ public:
     void touchCancel(engine::Vec2 p, int id = 0);
     void tap(engine::Vec2 p);  // down, a tick, up, a tick
     void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
-    void back();                          // the back key, then a tick
-    void runScene(engine::Scene* scene);  // replaces the running scene at once
+    void back();                               // the back key, then a tick
+    void background();                         // the app to the background, then a frame
+    void foreground();                         // and back, then a frame
+    void surfaceChanged(engine::Size pixels);  // a new surface size, then a frame
+    void runScene(engine::Scene* scene);       // replaces the running scene at once
 
     // Looking
     engine::Scene* scene() const;
@@ -74,8 +77,6 @@ public:
     static std::string resourceDir();
 
 private:
-    void queue(int phase, engine::Vec2 designPoint, int id);
-
     HarnessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
