@@ -162,11 +162,11 @@ int main(int argc, char** argv) {
     // The desktop's services, then the game, started as the real host starts it.
     auto log = std::make_shared<HostLog>(logFile);
     log->keepLines(!o.script.empty());  // expectations look back to the very start
-    engine::setLogSink(log);
+    engine::LogSink::install(log);
     engine::Audio::install(std::make_unique<LoggingAudio>(audioBackend(window && !o.mute)));
     HostFeatures* features = window ? &window->overlay() : nullptr;
     engine::HostBridge::install(std::make_shared<DesktopHost>(features));
-    engine::setMessageBoxPresenter(std::make_shared<DesktopMessageBox>(features));
+    engine::MessageBoxPresenter::install(std::make_shared<DesktopMessageBox>(features));
     engine::Random::seed(seed);
     nativeSetContext(resources, writableDir, language);
 
@@ -180,10 +180,10 @@ int main(int argc, char** argv) {
 
     if (recorder) recorder->finish(session.frames());
     session.stop();
-    engine::setMessageBoxPresenter(nullptr);
+    engine::MessageBoxPresenter::install(nullptr);
     engine::HostBridge::install(nullptr);
     engine::Audio::install(nullptr);
-    engine::setLogSink(nullptr);
+    engine::LogSink::install(nullptr);
     window.reset();
     SDL_Quit();
     if (logFile != stderr) std::fclose(logFile);

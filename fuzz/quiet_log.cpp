@@ -15,6 +15,6 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink(std::make_shared<QuietSink>());
+    engine::LogSink::install(std::make_shared<QuietSink>());
     return 0;
 }

@@ -34,7 +34,7 @@ int deviceLanguageIndex(const std::string& code) {
 }
 
 int deviceLanguageIndex() {
-    return deviceLanguageIndex(engine::Application::instance()->currentLanguageCode());
+    return deviceLanguageIndex(engine::Application::instance().currentLanguageCode());
 }
 
 int gameLanguageForDeviceIndex(int deviceIndex) {

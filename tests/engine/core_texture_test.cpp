@@ -26,13 +26,13 @@ protected:
         Files::instance().setResourceRoot(root_);
         TextureCache::instance().removeAllTextures();
         log_ = std::make_shared<RecordingLogSink>();
-        setLogSink(log_);
+        LogSink::install(log_);
     }
 
     void TearDown() override {
         TextureCache::instance().removeAllTextures();
         AutoreleasePool::instance().drain();
-        setLogSink(nullptr);
+        LogSink::install(nullptr);
         Files::instance().setResourceRoot(previousRoot_);
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);

@@ -24,12 +24,12 @@ protected:
         engine::Files::instance().setResourceRoot((dir_ / "resources").string());
         engine::Files::instance().setWritablePath((dir_ / "writable").string());
         log_ = std::make_shared<engine::RecordingLogSink>();
-        engine::setLogSink(log_);
+        engine::LogSink::install(log_);
     }
 
     void TearDown() override {
         engine::AutoreleasePool::instance().drain();
-        engine::setLogSink(nullptr);
+        engine::LogSink::install(nullptr);
         std::filesystem::remove_all(dir_);
     }
 

@@ -21,17 +21,18 @@ public:
 
 }  // namespace
 
-TEST(Application, IsTheInstanceAndLaunchesOnceARun) {
-    EXPECT_EQ(Application::instance(), nullptr);
+TEST(Application, IsTheInstanceWhileItLivesAndLaunchesOnceARun) {
+    Application* idle = &Application::instance();
+    EXPECT_EQ(idle->run(), 1);  // the stand-in launches nothing
     {
         CountingApplication app;
-        EXPECT_EQ(Application::instance(), &app);
+        EXPECT_EQ(&Application::instance(), &app);
         EXPECT_EQ(app.run(), 0);
         EXPECT_EQ(app.launches, 1);
         app.launchSucceeds = false;
         EXPECT_NE(app.run(), 0);
     }
-    EXPECT_EQ(Application::instance(), nullptr);
+    EXPECT_EQ(&Application::instance(), idle);
 }
 
 TEST(Application, MapsTheDeviceLanguageCodeTheHostSet) {

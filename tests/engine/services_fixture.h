@@ -22,11 +22,11 @@ protected:
         dir_ = pattern;
         engine::Files::instance().setWritablePath(dir_);
         log_ = std::make_shared<engine::RecordingLogSink>();
-        engine::setLogSink(log_);
+        engine::LogSink::install(log_);
     }
 
     void TearDown() override {
-        engine::setLogSink(nullptr);
+        engine::LogSink::install(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }

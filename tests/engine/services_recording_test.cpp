@@ -87,25 +87,25 @@ TEST(HostBridge, ARecordingHostKeepsCallsAndRefusesTheClassesItIsTold) {
 
 TEST(MessageBox, IsShownByThePresenterOrLoggedWithoutOne) {
     auto log = std::make_shared<RecordingLogSink>();
-    setLogSink(log);
+    LogSink::install(log);
     auto presenter = std::make_shared<RecordingMessageBox>();
-    setMessageBoxPresenter(presenter);
+    MessageBoxPresenter::install(presenter);
     std::thread([] { messageBox("AdColony ad Available", "AdColony title"); }).join();
     ASSERT_EQ(presenter->shown().size(), 1u);
     EXPECT_EQ(presenter->shown()[0].message, "AdColony ad Available");
     EXPECT_EQ(presenter->shown()[0].title, "AdColony title");
 
-    setMessageBoxPresenter(nullptr);
+    MessageBoxPresenter::install(nullptr);
     messageBox("Video done", "Ads");
     EXPECT_TRUE(log->contains("Video done"));
     EXPECT_TRUE(log->contains("Ads"));
     EXPECT_EQ(presenter->shown().size(), 1u);
-    setLogSink(nullptr);
+    LogSink::install(nullptr);
 }
 
 TEST(Log, FormatsPrintfStyleLinesUnderTheirTag) {
     auto sink = std::make_shared<RecordingLogSink>();
-    setLogSink(sink);
+    LogSink::install(sink);
     log("GoogleAnalyticsJni", "Failed to find static method of %s", "sendScreen");
     log("game", "--------Tool Tag: %d", 12);
     const std::string longText(5000, 'x');
@@ -118,11 +118,11 @@ TEST(Log, FormatsPrintfStyleLinesUnderTheirTag) {
     EXPECT_EQ(entries[2].line, longText + "!");
     EXPECT_TRUE(sink->contains("Tool Tag"));
     EXPECT_FALSE(sink->contains("GoogleAnalyticsJni"));  // tags are not lines
-    setLogSink(nullptr);
+    LogSink::install(nullptr);
 }
 
 TEST(Log, WritesTaggedLinesToStandardErrorByDefault) {
-    setLogSink(nullptr);
+    LogSink::install(nullptr);
     testing::internal::CaptureStderr();
     log(kEngineTag, "missing picture %s", "a b.png");
     logLine("game", "Back Key Click in tag");
@@ -132,7 +132,7 @@ TEST(Log, WritesTaggedLinesToStandardErrorByDefault) {
 
 TEST(Log, AcceptsLinesFromSeveralThreads) {
     auto sink = std::make_shared<RecordingLogSink>();
-    setLogSink(sink);
+    LogSink::install(sink);
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t)
         writers.emplace_back([t] {
@@ -140,5 +140,5 @@ TEST(Log, AcceptsLinesFromSeveralThreads) {
         });
     for (auto& w : writers) w.join();
     EXPECT_EQ(sink->entries().size(), 400u);
-    setLogSink(nullptr);
+    LogSink::install(nullptr);
 }

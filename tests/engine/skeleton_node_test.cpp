@@ -81,11 +81,11 @@ protected:
         write("girl.atlas", kGirlAtlas);
         std::vector<uint8_t> png = girlPage().encodePng();
         write("girl page.png", std::string(png.begin(), png.end()));
-        setLogSink(sink);
+        LogSink::install(sink);
     }
 
     void TearDown() override {
-        setLogSink(nullptr);
+        LogSink::install(nullptr);
         AutoreleasePool::instance().drain();
         TextureCache::instance().removeAllTextures();
         Files::instance().setResourceRoot(previousRoot);

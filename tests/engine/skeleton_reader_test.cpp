@@ -15,8 +15,8 @@ std::span<const uint8_t> bytesOf(const std::string& text) {
 
 class SkeletonReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { setLogSink(sink); }
-    void TearDown() override { setLogSink(nullptr); }
+    void SetUp() override { LogSink::install(sink); }
+    void TearDown() override { LogSink::install(nullptr); }
 
     std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
 };

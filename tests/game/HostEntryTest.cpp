@@ -14,6 +14,7 @@
 #include "front/LevelScreen.h"
 #include "front/MainScreen.h"
 #include "native_init.h"
+#include "shell/GameApplication.h"
 #include "shell/GameState.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST(HostEntry, ASurfaceSizeBeforeLaunchLeavesTheLaunchToTheRendererInit) {
     game.tick();
     EXPECT_FALSE(Director::instance().hasView());
     game.launch();
-    EXPECT_NE(engine::Application::instance(), nullptr);
+    EXPECT_NE(dynamic_cast<GameApplication*>(&engine::Application::instance()), nullptr);
     EXPECT_EQ(Director::instance().frameSize(), engine::Size(1024, 768));
 }
 

@@ -82,11 +82,11 @@ TEST(Launch, AStoredChoiceWinsOverTheDeviceLanguage) {
 
 TEST(Launch, BackgroundPausesTheMusicAndForegroundResumesIt) {
     GameHarness game;
-    engine::Application* app = engine::Application::instance();
+    engine::Application& app = engine::Application::instance();
     game.audio().clear();
-    app->applicationDidEnterBackground();
+    app.applicationDidEnterBackground();
     EXPECT_FALSE(engine::Director::instance().isAnimating());
-    app->applicationWillEnterForeground();
+    app.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::instance().isAnimating());
     const auto& events = game.audio().events();
     ASSERT_EQ(events.size(), 2u);
@@ -97,11 +97,11 @@ TEST(Launch, BackgroundPausesTheMusicAndForegroundResumesIt) {
 
 TEST(Launch, ASecondRendererInitTouchesNoScene) {
     GameHarness game;
-    engine::Application* app = engine::Application::instance();
+    engine::Application* app = &engine::Application::instance();
     engine::Scene* splash = game.scene();
     const size_t hostCalls = game.host().calls().size();
     nativeInit(1024, 768);
-    EXPECT_EQ(engine::Application::instance(), app);
+    EXPECT_EQ(&engine::Application::instance(), app);
     EXPECT_EQ(game.scene(), splash);
     EXPECT_EQ(game.host().calls().size(), hostCalls);
 }

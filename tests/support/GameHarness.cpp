@@ -53,11 +53,11 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     audio_ = audio.get();
     engine::Audio::install(std::move(audio));
     log_ = std::make_shared<engine::RecordingLogSink>();
-    engine::setLogSink(log_);
+    engine::LogSink::install(log_);
     host_ = std::make_shared<engine::RecordingHost>();
     engine::HostBridge::install(host_);
     messages_ = std::make_shared<engine::RecordingMessageBox>();
-    engine::setMessageBoxPresenter(messages_);
+    engine::MessageBoxPresenter::install(messages_);
 
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
@@ -77,8 +77,8 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
 GameHarness::~GameHarness() {
     if (launched_) nativeShutdown();
     engine::TextureCache::instance().removeAllTextures();
-    engine::setLogSink(nullptr);
-    engine::setMessageBoxPresenter(nullptr);
+    engine::LogSink::install(nullptr);
+    engine::MessageBoxPresenter::install(nullptr);
     engine::HostBridge::install(nullptr);
     engine::Audio::install(nullptr);
     if (ownsDataDir_) {

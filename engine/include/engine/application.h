@@ -27,7 +27,7 @@ class Application {
 public:
     Application();  // becomes the instance
     virtual ~Application();
-    static Application* instance();
+    static Application& instance();  // the live one; an idle stand-in while there is none
 
     // Overridden by the game
     virtual bool applicationDidFinishLaunching() = 0;

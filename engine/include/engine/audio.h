@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/service.h"
+
 namespace engine {
 
-class Audio {
+// A service (instance, install); the default backend is a silent RecordingAudio.
+class Audio : public Service<Audio> {
 public:
     virtual ~Audio() = default;
-    static Audio& instance();                             // the installed backend
-    static void install(std::unique_ptr<Audio> backend);  // null installs a silent recorder
 
     // Music
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/service.h"
+
 namespace engine {
 
 struct HostMethod {
@@ -14,11 +16,10 @@ struct HostMethod {
     std::string signature;  // JNI signature, e.g. "(Ljava/lang/String;)V"
 };
 
-class HostBridge {
+// A service (instance, install); the default backend is NoHost, as without a Java VM.
+class HostBridge : public Service<HostBridge> {
 public:
     virtual ~HostBridge() = default;
-    static HostBridge& instance();                          // the installed host
-    static void install(std::shared_ptr<HostBridge> host);  // null: no host, every lookup fails
 
     // Looks the method up and calls it with string arguments; false if it was not found.
     virtual bool callStatic(const HostMethod& m, const std::vector<std::string>& args) = 0;

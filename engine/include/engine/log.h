@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/service.h"
+
 namespace engine {
 
-class LogSink {
+// A service (instance, install); the default backend writes "[tag] line" to stderr.
+class LogSink : public Service<LogSink> {
 public:
     virtual ~LogSink() = default;
     virtual void write(std::string_view tag, std::string_view line) = 0;
@@ -19,10 +22,6 @@ public:
 void log(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logLine(std::string_view tag, std::string_view line);
 inline constexpr const char* kEngineTag = "engine";
-
-// Sinks
-void setLogSink(std::shared_ptr<LogSink> sink);  // null restores stderr
-std::shared_ptr<LogSink> logSink();
 
 struct LogEntry {
     std::string tag;

@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/service.h"
+
 namespace engine {
 
-class MessageBoxPresenter {
+// A service (instance, install); the default backend turns the notice into a log line.
+class MessageBoxPresenter : public Service<MessageBoxPresenter> {
 public:
     virtual ~MessageBoxPresenter() = default;
     virtual void show(const std::string& message, const std::string& title) = 0;
 };
 
-void messageBox(const std::string& message, const std::string& title);
-void setMessageBoxPresenter(std::shared_ptr<MessageBoxPresenter> presenter);  // null: log line
+void messageBox(const std::string& message, const std::string& title);  // from any thread
 
 struct ShownMessage {
     std::string message, title;

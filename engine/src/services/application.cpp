@@ -35,6 +35,15 @@ constexpr std::array<std::pair<std::string_view, LanguageType>, 17> kLanguages =
     {"pl", LanguageType::Polish},
 }};
 
+// Stands in while no game application lives: launches nothing, ignores background and
+// foreground.
+class IdleApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
 }  // namespace
 
 Application::Application() {
@@ -45,8 +54,10 @@ Application::~Application() {
     if (current == this) current = nullptr;
 }
 
-Application* Application::instance() {
-    return current;
+Application& Application::instance() {
+    if (current) return *current;
+    static IdleApplication idle;
+    return idle;
 }
 
 int Application::run() {

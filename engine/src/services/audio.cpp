@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "services/service_slot.h"
+
 namespace engine {
 
 namespace {
-
-std::unique_ptr<Audio>& installed() {
-    static std::unique_ptr<Audio> backend = std::make_unique<RecordingAudio>();
-    return backend;
-}
 
 float clampVolume(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -22,13 +19,11 @@ AudioEvent event(AudioEventKind kind, std::string file = {}, unsigned id = 0, fl
 
 }  // namespace
 
-Audio& Audio::instance() {
-    return *installed();
-}
-
-void Audio::install(std::unique_ptr<Audio> backend) {
-    installed() = backend ? std::move(backend) : std::make_unique<RecordingAudio>();
-}
+template <>
+struct DefaultBackend<Audio> {
+    using type = RecordingAudio;
+};
+template class Service<Audio>;
 
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
     musicPlaying_ = true;

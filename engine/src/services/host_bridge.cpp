@@ -2,28 +2,15 @@
 
 #include <algorithm>
 
+#include "services/service_slot.h"
+
 namespace engine {
 
-namespace {
-
-std::mutex hostMutex;
-
-std::shared_ptr<HostBridge>& installedHost() {
-    static std::shared_ptr<HostBridge> host = std::make_shared<NoHost>();
-    return host;
-}
-
-}  // namespace
-
-HostBridge& HostBridge::instance() {
-    std::lock_guard lock(hostMutex);
-    return *installedHost();
-}
-
-void HostBridge::install(std::shared_ptr<HostBridge> host) {
-    std::lock_guard lock(hostMutex);
-    installedHost() = host ? std::move(host) : std::make_shared<NoHost>();
-}
+template <>
+struct DefaultBackend<HostBridge> {
+    using type = NoHost;
+};
+template class Service<HostBridge>;
 
 bool RecordingHost::callStatic(const HostMethod& m, const std::vector<std::string>& args) {
     std::lock_guard lock(mutex_);

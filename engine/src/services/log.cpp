@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "services/service_slot.h"
+
 namespace engine {
 
 namespace {
@@ -15,14 +17,13 @@ public:
     }
 };
 
-std::mutex sinkMutex;
-
-std::shared_ptr<LogSink>& currentSink() {
-    static std::shared_ptr<LogSink> sink = std::make_shared<StderrSink>();
-    return sink;
-}
-
 }  // namespace
+
+template <>
+struct DefaultBackend<LogSink> {
+    using type = StderrSink;
+};
+template class Service<LogSink>;
 
 void log(const char* tag, const char* format, ...) {
     if (!format) return;
@@ -42,17 +43,8 @@ void log(const char* tag, const char* format, ...) {
 }
 
 void logLine(std::string_view tag, std::string_view line) {
-    logSink()->write(tag, line);
-}
-
-void setLogSink(std::shared_ptr<LogSink> sink) {
-    std::lock_guard lock(sinkMutex);
-    currentSink() = sink ? std::move(sink) : std::make_shared<StderrSink>();
-}
-
-std::shared_ptr<LogSink> logSink() {
-    std::lock_guard lock(sinkMutex);
-    return currentSink();
+    // Lines come from any thread: the sink is held while it writes, whatever is installed.
+    LogSink::shared()->write(tag, line);
 }
 
 void RecordingLogSink::write(std::string_view tag, std::string_view line) {

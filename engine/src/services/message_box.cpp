@@ -1,32 +1,30 @@
 #include "engine/message_box.h"
 
 #include "engine/log.h"
+#include "services/service_slot.h"
 
 namespace engine {
 
 namespace {
 
-std::mutex presenterMutex;
-std::shared_ptr<MessageBoxPresenter> presenter;
+class LoggedMessageBox : public MessageBoxPresenter {
+public:
+    void show(const std::string& message, const std::string& title) override {
+        log(kEngineTag, "message box \"%s\": %s", title.c_str(), message.c_str());
+    }
+};
 
 }  // namespace
 
-void messageBox(const std::string& message, const std::string& title) {
-    std::shared_ptr<MessageBoxPresenter> shown;
-    {
-        std::lock_guard lock(presenterMutex);
-        shown = presenter;
-    }
-    if (shown) {
-        shown->show(message, title);
-    } else {
-        log(kEngineTag, "message box \"%s\": %s", title.c_str(), message.c_str());
-    }
-}
+template <>
+struct DefaultBackend<MessageBoxPresenter> {
+    using type = LoggedMessageBox;
+};
+template class Service<MessageBoxPresenter>;
 
-void setMessageBoxPresenter(std::shared_ptr<MessageBoxPresenter> p) {
-    std::lock_guard lock(presenterMutex);
-    presenter = std::move(p);
+void messageBox(const std::string& message, const std::string& title) {
+    // Host callbacks show notices from their own thread: the presenter is held while it shows.
+    MessageBoxPresenter::shared()->show(message, title);
 }
 
 void RecordingMessageBox::show(const std::string& message, const std::string& title) {
