@@ -47,6 +47,7 @@ void nativeSetContext(const std::string& resourceDir, const std::string& writabl
                       const std::string& languageCode) {
     engine::Files::instance().setResourceRoot(resourceDir);
     engine::Files::instance().setWritablePath(writableDir);
+    engine::Files::instance().removeStaleTemporaries();
     engine::Settings::instance().reload();
     engine::Application::setDeviceLanguageCode(languageCode);
 }

@@ -173,6 +173,22 @@ TEST_F(DesktopHost, RefusesWhatItCannotUseAndNamesIt) {
     EXPECT_NE(noScript.output.find("--headless needs --script"), std::string::npos);
 }
 
+TEST_F(DesktopHost, AStartRemovesWhatAnInterruptedSaveLeftAndNothingElse) {
+    write("ok.script", "wait 0.1\n");
+    write("data/settings.json.tmp-Ab12Cd", "{\"bool\": {");
+    write("data/Image_Save.png.tmp-Q9x0Zt", "");
+    write("data/notes.tmp-1", "kept");
+    const HostRun result =
+        run({"--headless", "--script", "ok.script", "--log", "game.log", "--data-dir", "data"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(fs::exists(dir_ / "data/settings.json.tmp-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(dir_ / "data/Image_Save.png.tmp-Q9x0Zt"));
+    EXPECT_TRUE(fs::exists(dir_ / "data/notes.tmp-1"));
+    const std::string log = readText(dir_ / "game.log");
+    EXPECT_NE(log.find("settings.json.tmp-Ab12Cd, left by an interrupted write"), std::string::npos)
+        << log;
+}
+
 // Every kind of input a session can hold, spread over the splash and the title screen.
 const char* const kSession =
     "wait 2.6\n"

@@ -57,3 +57,35 @@ TEST_F(ServicesTest, ReadingSomethingThatIsNotAFileGivesNothing) {
     writeText("empty.plist", "");
     EXPECT_EQ(Files::instance().readFile(pathOf("empty.plist")), std::vector<uint8_t>{});
 }
+
+TEST_F(ServicesTest, StaleTemporariesOfTheAtomicWriterGoAndNothingElse) {
+    struct Entry {
+        const char* name;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {"settings.json.tmp-Ab12Cd", true},
+        {"Image_Save.png.tmp-000000", true},
+        {"Image_Save1.png.tmp-zzzzzz", true},
+        {"settings.json", false},
+        {"Image_Save.png", false},
+        {"notes.tmp-abc", false},      // too short
+        {"notes.tmp-abcdefg", false},  // too long
+        {"photo.tmp-ab_cd!", false},   // not mkstemp's letters
+        {".tmp-abcdef", false},        // no file it stands for
+        {"settings.json.part-Ab12Cd", false},
+    };
+    for (const Entry& e : entries) writeText(e.name, "x");
+    std::filesystem::create_directory(pathOf("saved.tmp-Dir123"));
+
+    Files::instance().removeStaleTemporaries();
+
+    std::vector<std::string> expected{"saved.tmp-Dir123"};
+    for (const Entry& e : entries)
+        if (!e.removed) expected.push_back(e.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesInDir(), expected);
+    for (const Entry& e : entries)
+        EXPECT_EQ(log_->contains(std::string(e.name) + ", left by an interrupted write"), e.removed)
+            << e.name;
+}

@@ -26,6 +26,7 @@ public:
 
     // Writing (temp name, fsync, rename: never a half-written file)
     bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) const;
+    void removeStaleTemporaries() const;  // at start: what an interrupted write left, logged
 
 private:
     Files() = default;

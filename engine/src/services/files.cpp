@@ -4,16 +4,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "engine/log.h"
 
 namespace engine {
 
 namespace {
+
+// writeFileAtomically's temporary: the file's own name, ".tmp-" and mkstemp's six letters.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
+std::string temporaryPattern(const std::string& path) {
+    return path + std::string(kTemporaryMark) + std::string(kTemporaryLetters, 'X');
+}
+
+bool isTemporaryName(std::string_view name) {
+    const size_t suffix = kTemporaryMark.size() + kTemporaryLetters;
+    if (name.size() <= suffix) return false;
+    const std::string_view tail = name.substr(name.size() - suffix);
+    if (tail.substr(0, kTemporaryMark.size()) != kTemporaryMark) return false;
+    for (char c : tail.substr(kTemporaryMark.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
 
 bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
     size_t done = 0;
@@ -88,7 +108,7 @@ bool Files::fileExists(const std::string& path) const {
 }
 
 bool Files::writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) const {
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = temporaryPattern(path);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         log(kEngineTag, "cannot write %s: %s", path.c_str(), std::strerror(errno));
@@ -109,6 +129,20 @@ bool Files::writeFileAtomically(const std::string& path, const std::vector<uint8
     const std::string dir = std::filesystem::path(path).parent_path().string();
     syncDirectory(dir.empty() ? "." : dir);
     return true;
+}
+
+// Only this process writes here, so at start every temporary is one a crash left behind.
+void Files::removeStaleTemporaries() const {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(writablePath_, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::directory_entry& entry = *entries;
+        std::error_code ignored;
+        if (!isTemporaryName(entry.path().filename().string()) || !entry.is_regular_file(ignored))
+            continue;
+        if (std::filesystem::remove(entry.path(), ignored))
+            log(kEngineTag, "removed %s, left by an interrupted write", entry.path().c_str());
+    }
 }
 
 }  // namespace engine
