@@ -66,19 +66,20 @@ void setFullScreenScale(engine::Node* node) {
     node->setScaleY(fy());
 }
 
+// Both take the flag in one exchange before reading the value: a request that arrives after
+// the exchange sets the flag again and is taken by the next frame, never cleared unseen.
 void ScaleMyView_Init(engine::Layer* layer) {
+    IsScaleWithAnimation.exchange(false, std::memory_order_acq_rel);
     const float scale = ScalePixels.load(std::memory_order_acquire);
     anchorForScale(layer, scale);
     layer->setScaleY(std::fabs(scale) / 100);
-    IsScaleWithAnimation.store(false, std::memory_order_release);
 }
 
 void ScaleMyView(engine::Layer* layer) {
-    if (!IsScaleWithAnimation.load(std::memory_order_acquire)) return;
+    if (!IsScaleWithAnimation.exchange(false, std::memory_order_acq_rel)) return;
     const float scale = ScalePixels.load(std::memory_order_acquire);
     anchorForScale(layer, scale);
     layer->runAction(engine::ScaleTo::create(0.5f, 1.0f, std::fabs(scale) / 100));
-    IsScaleWithAnimation.store(false, std::memory_order_release);
 }
 
 int parseViewScale(const char* text) {

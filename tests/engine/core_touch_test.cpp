@@ -216,3 +216,27 @@ TEST_F(CoreTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextTick) {
     tick();
     EXPECT_EQ(order, (Events{"posted", "timer"}));
 }
+
+TEST_F(CoreTest, LatestWorkOfAKeyReplacesWhatStillWaitsInItsPlace) {
+    Events order;
+    director().runLatestOnGameThread("box", [&] { order.push_back("box 1"); });
+    director().runOnGameThread([&] { order.push_back("plain"); });
+    director().runLatestOnGameThread("store", [&] { order.push_back("store 1"); });
+    director().runLatestOnGameThread("box", [&] { order.push_back("box 2"); });
+    director().runLatestOnGameThread("store", [&] { order.push_back("store 2"); });
+    tick();
+    EXPECT_EQ(order, (Events{"box 2", "plain", "store 2"}));
+    director().runLatestOnGameThread("box", [&] { order.push_back("box 3"); });
+    tick();
+    EXPECT_EQ(order.back(), "box 3") << "a key that ran can wait again";
+}
+
+TEST_F(CoreTest, WorkPostedBeforeTheDirectorEndsNeverRuns) {
+    Events order;
+    director().runOnGameThread([&] { order.push_back("plain"); });
+    director().runLatestOnGameThread("box", [&] { order.push_back("box"); });
+    director().end();
+    director().runWithScene(engine::Scene::create());
+    tick(2);
+    EXPECT_TRUE(order.empty());
+}

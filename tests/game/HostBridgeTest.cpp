@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameHarness.h"
@@ -137,6 +140,61 @@ TEST(HostCallbacks, AdCallbacksShowTheirMessageAndFlushTheStoreOnTheGameThread) 
     EXPECT_EQ(game.messages().shown()[1].message, "AdColony Video Compelte");
     engine::Settings::instance().reload();
     EXPECT_FALSE(engine::Settings::instance().getBool("isAdColonyAdAvailable", true));
+}
+
+TEST(HostCallbacks, AFloodOfAdReportsGivesOneBoxOfEachKindAndOneWriteOfTheLatestValue) {
+    GameHarness game;
+    // A store that cannot be written logs every flush: a directory stands where its file goes.
+    const std::filesystem::path store =
+        std::filesystem::path(game.dataDir()) / engine::Settings::kFileName;
+    std::filesystem::remove(store);
+    std::filesystem::create_directories(store / "blocked");
+    std::ofstream(store / "blocked" / "file") << "x";
+    const auto failedFlushes = [&] {
+        size_t count = 0;
+        for (const auto& entry : game.log().entries())
+            count += entry.line.find("settings not saved") != std::string::npos;
+        return count;
+    };
+    const size_t flushesBefore = failedFlushes();
+    const size_t boxesBefore = game.messages().shown().size();
+
+    std::thread host([] {
+        for (int i = 0; i < 1000; ++i) {
+            hostAdColonyAdAvailable();
+            hostAdColonyVideoShown();
+        }
+    });
+    host.join();
+    game.tick();
+
+    const auto shown = game.messages().shown();
+    ASSERT_EQ(shown.size(), boxesBefore + 2);
+    EXPECT_EQ(shown[boxesBefore].message, "AdColony ad Available");
+    EXPECT_EQ(shown[boxesBefore + 1].message, "AdColony Video Compelte");
+    EXPECT_EQ(failedFlushes(), flushesBefore + 1);
+    EXPECT_FALSE(engine::Settings::instance().getBool("isAdColonyAdAvailable", true))
+        << "the last report wins";
+
+    game.tick();
+    EXPECT_EQ(game.messages().shown().size(), boxesBefore + 2);
+    EXPECT_EQ(failedFlushes(), flushesBefore + 1);
+    hostAdColonyAdAvailable();
+    game.tick();
+    EXPECT_EQ(game.messages().shown().size(), boxesBefore + 3) << "a later report shows again";
+    EXPECT_TRUE(engine::Settings::instance().getBool("isAdColonyAdAvailable"));
+}
+
+TEST(HostCallbacks, AReportThatArrivesAsTheGameEndsIsNotCarriedIntoTheNextRun) {
+    {
+        GameHarness game;
+        hostAdColonyAdAvailable();
+    }
+    GameHarness next;
+    next.tick();
+    EXPECT_TRUE(next.messages().shown().empty());
+    engine::Settings::instance().reload();
+    EXPECT_FALSE(engine::Settings::instance().getBool("isAdColonyAdAvailable"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
 
 #include "GameHarness.h"
 #include "engine/layer.h"
@@ -159,6 +161,40 @@ TEST(ViewScale, TheLevelMenuStartsAtTheStoredScaleTheTitleOnlyFollowsLaterChange
     game.advance(0.5 + 1.0 / 60);
     EXPECT_FLOAT_EQ(title->scaleY(), 0.9f);
     EXPECT_EQ(title->anchorPoint(), engine::Vec2(0.5f, 0));
+}
+
+// A second request arriving while a frame takes the first must not be lost: whatever the
+// interleaving, the layer ends at the last value sent.
+TEST(ViewScale, NoRequestFromAHostThreadIsLostBetweenTwoFrames) {
+    GameHarness game;
+    game.runScene(engine::Scene::create());
+    int lost = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        for (const bool init : {false, true}) {
+            ScalePixels = 100;
+            IsScaleWithAnimation = false;
+            engine::Layer* layer = engine::Layer::create();
+            game.scene()->addChild(layer);
+            std::atomic<bool> sent{false};
+            std::thread host([&] {
+                requestViewScale("49");
+                requestViewScale("79");
+                sent = true;
+            });
+            while (!sent) {
+                const int running = layer->numberOfRunningActions();
+                init ? ScaleMyView_Init(layer) : ScaleMyView(layer);
+                // Frames apart, as the game runs them: the later animation ends later.
+                if (layer->numberOfRunningActions() > running) game.tick();
+            }
+            host.join();
+            ScaleMyView(layer);  // the next frame
+            game.advance(0.5 + 1.0 / 60);
+            lost += layer->scaleY() != 0.8f;
+            layer->removeFromParent();
+        }
+    }
+    EXPECT_EQ(lost, 0);
 }
 
 }  // namespace

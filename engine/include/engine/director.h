@@ -64,6 +64,9 @@ public:
     void queueBackKey();
     void runOnGameThread(
         std::function<void()> work);  // any thread; runs at the start of the next tick
+    void runLatestOnGameThread(std::string key,
+                               std::function<void()> work);  // the same; replaces waiting work
+                                                             // of that key, keeping its place
 
     // Frame out
     const Texture& frame() const;  // the last drawn frame, rows bottom-up
@@ -76,7 +79,7 @@ public:
 
     // Host lifecycle
     void recreateRenderingState();  // after the host lost its rendering context
-    void end();                     // drops every scene, timer, action and the view
+    void end();                     // drops every scene, timer, action, posted work and the view
 
 private:
     Director();

@@ -65,8 +65,12 @@ struct Director::Impl {
     std::deque<QueuedInput> input;
     std::map<int, Touch> touches;  // fingers down, by id; entries stay put while they live
 
+    struct PostedWork {
+        std::string key;  // empty: never replaced
+        std::function<void()> work;
+    };
     std::mutex postedMutex;
-    std::vector<std::function<void()>> posted;  // work from other threads
+    std::vector<PostedWork> posted;  // work from other threads
 
     void dispatchTouch(const QueuedInput& event);
     void dispatchBackKey();
@@ -227,12 +231,12 @@ void Director::tick(float dt) {
     d.totalTime += dt;
     ++d.ticks;
 
-    std::vector<std::function<void()>> posted;
+    std::vector<Impl::PostedWork> posted;
     {
         std::lock_guard<std::mutex> lock(d.postedMutex);
         posted.swap(d.posted);
     }
-    for (const auto& work : posted) work();
+    for (const Impl::PostedWork& p : posted) p.work();
 
     std::deque<QueuedInput> input;
     input.swap(d.input);
@@ -274,7 +278,19 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 viewPoint) {
 void Director::runOnGameThread(std::function<void()> work) {
     if (!work) return;
     std::lock_guard<std::mutex> lock(impl_->postedMutex);
-    impl_->posted.push_back(std::move(work));
+    impl_->posted.push_back({std::string(), std::move(work)});
+}
+
+void Director::runLatestOnGameThread(std::string key, std::function<void()> work) {
+    if (!work) return;
+    std::lock_guard<std::mutex> lock(impl_->postedMutex);
+    for (Impl::PostedWork& p : impl_->posted) {
+        if (!key.empty() && p.key == key) {
+            p.work = std::move(work);
+            return;
+        }
+    }
+    impl_->posted.push_back({std::move(key), std::move(work)});
 }
 
 void Director::queueBackKey() {
@@ -363,6 +379,10 @@ void Director::end() {
     d.touchDispatcher.removeAllDelegates();
     d.input.clear();
     d.touches.clear();
+    {
+        std::lock_guard<std::mutex> lock(d.postedMutex);
+        d.posted.clear();
+    }
     setTransitionRunning(false);
     d.hasView = false;
     d.paused = false;
