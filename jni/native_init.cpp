@@ -1,8 +1,10 @@
 #include "native_init.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/application.h"
@@ -17,16 +19,12 @@ namespace {
 std::unique_ptr<GameApplication> application;
 bool inBackground = false;  // game thread only
 
-// Input and life events from the host's threads, delivered by the next frame. They wait
-// here rather than in the director's posted work because a game in the background does not
-// tick, yet its frames must still deliver the resume.
+// Input and life events from the host's other threads, delivered by the next frame. They
+// wait here rather than in the director's posted work because a game in the background does
+// not tick, yet its frames must still deliver the resume.
 std::mutex eventsMutex;
 std::vector<std::function<void()>> events;
-
-void post(std::function<void()> event) {
-    std::lock_guard<std::mutex> lock(eventsMutex);
-    events.push_back(std::move(event));
-}
+std::atomic<std::thread::id> renderThread;  // the thread that inits and draws: the game's
 
 void deliverEvents() {
     std::vector<std::function<void()>> arrived;
@@ -35,6 +33,15 @@ void deliverEvents() {
         arrived.swap(events);
     }
     for (const auto& event : arrived) event();
+}
+
+void post(std::function<void()> event) {
+    {
+        std::lock_guard<std::mutex> lock(eventsMutex);
+        events.push_back(std::move(event));
+    }
+    // On the game thread itself nothing has to wait: this and anything before it, in order.
+    if (std::this_thread::get_id() == renderThread.load()) deliverEvents();
 }
 
 void postTouch(engine::TouchPhase phase, int id, float x, float y) {
@@ -53,6 +60,7 @@ void nativeSetContext(const std::string& resourceDir, const std::string& writabl
 }
 
 void nativeInit(int width, int height) {
+    renderThread = std::this_thread::get_id();
     engine::Director& director = engine::Director::instance();
     if (director.hasView()) {
         // The host recreated its rendering context after a pause: no scene is touched.
@@ -65,6 +73,7 @@ void nativeInit(int width, int height) {
 }
 
 void nativeRender() {
+    renderThread = std::this_thread::get_id();
     deliverEvents();
     engine::Director& director = engine::Director::instance();
     if (director.isAnimating()) director.tick(float(director.animationInterval()));
@@ -127,4 +136,5 @@ void nativeShutdown() {
     engine::Director::instance().end();
     application.reset();
     inBackground = false;
+    renderThread = std::thread::id();
 }

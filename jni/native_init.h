@@ -19,16 +19,19 @@ void nativeInit(int width, int height);
 // events that arrived since the last frame, then ticks while the frame loop runs.
 void nativeRender();
 
-// Input, from any thread, delivered by the next frame. Points are surface pixels, y down;
-// the id tells a finger from the others while it is down.
+// Input and life come from any thread. From the renderer's own thread they are delivered at
+// once; from another they wait for the next frame.
+
+// Input. Points are surface pixels, y down; the id tells a finger from the others while it
+// is down. Touches and the back key reach the game's handlers in the next tick.
 void nativeTouchDown(int id, float x, float y);
 void nativeTouchMove(int id, float x, float y);
 void nativeTouchUp(int id, float x, float y);
 void nativeTouchCancel(int id, float x, float y);
 void nativeBackKey();
 
-// Life, from any thread, delivered by the next frame: a host that stops drawing in the
-// background draws one more frame after nativePause.
+// Life. A host that stops drawing in the background from another thread draws one more
+// frame after nativePause.
 void nativePause();   // to the background: the frame loop stops and the music pauses
 void nativeResume();  // back again; a resume without a pause does nothing
 void nativeSurfaceChanged(int width, int height);  // the surface's new size in pixels

@@ -1,5 +1,5 @@
 // The input and life entry points as a phone host calls them: from its own threads, in
-// surface pixels, taking effect with the next frame.
+// surface pixels, taking effect with the next frame (at once on the game thread).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,7 +99,8 @@ TEST(HostEntry, TheBackgroundStopsTheGameUntilTheForeground) {
     game.foreground();  // a resume without a pause, as a host sends at its start
     EXPECT_EQ(audioEvents(game, AudioEventKind::MusicResumed), 0);
 
-    game.background();
+    nativePause();
+    EXPECT_FALSE(director.isAnimating()) << "at once on the game thread";
     game.background();
     const double pausedAt = director.totalTime();
     game.advance(1);
@@ -108,6 +109,7 @@ TEST(HostEntry, TheBackgroundStopsTheGameUntilTheForeground) {
     EXPECT_EQ(audioEvents(game, AudioEventKind::MusicPaused), 1);
 
     onHostThread([] { nativeResume(); });
+    EXPECT_FALSE(director.isAnimating()) << "from another thread it waits for a frame";
     game.tick();
     EXPECT_GT(director.totalTime(), pausedAt);
     game.foreground();
