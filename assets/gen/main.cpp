@@ -1,4 +1,5 @@
-// asset_generator OUTDIR [--only NAME] [--list]: writes every registered picture as a PNG.
+// asset_generator OUTDIR [--only NAME] [--list]: writes every registered picture as a PNG,
+// and with all of them the list of their sizes.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <png.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -78,6 +80,21 @@ void writePng(const fs::path& path, int w, int h, const std::vector<unsigned cha
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + temp.string());
+    fs::rename(temp, path);
+}
+
+// "WIDTH HEIGHT NAME" a line, sorted by name: the engine's placeholder for a picture that
+// cannot be read takes its size from here, so the picture's control keeps its touch box.
+void writeSizes(const fs::path& path, std::vector<const gen::Picture*> chosen) {
+    std::sort(chosen.begin(), chosen.end(),
+              [](const gen::Picture* a, const gen::Picture* b) { return a->name < b->name; });
+    const fs::path temp = path.string() + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        for (const gen::Picture* p : chosen)
+            out << p->width << " " << p->height << " " << p->name << "\n";
+        if (!out.flush()) throw std::runtime_error("cannot write " + temp.string());
+    }
     fs::rename(temp, path);
 }
 
@@ -188,6 +205,14 @@ int main(int argc, char** argv) {
         std::sort(failures.begin(), failures.end());
         for (const std::string& f : failures) std::cerr << "asset_generator: " << f << "\n";
         return 1;
+    }
+    if (only.empty()) {
+        try {
+            writeSizes(outDir / "picture-sizes.txt", chosen);
+        } catch (const std::exception& e) {
+            std::cerr << "asset_generator: " << e.what() << "\n";
+            return 1;
+        }
     }
     std::cout << "asset_generator: wrote " << chosen.size() << " pictures to " << outDir.string()
               << "\n";

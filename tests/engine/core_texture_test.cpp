@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/image.h"
@@ -92,6 +93,49 @@ TEST_F(TextureCacheTest, AMissingPictureIsLoggedOnceAndGivesAnEmptyTexture) {
     RefPtr<Sprite> broken(Sprite::create("broken.png"));
     EXPECT_TRUE(broken->texture()->isEmpty());
     EXPECT_EQ(linesMentioning("broken.png"), 1u);
+}
+
+TEST_F(TextureCacheTest, APictureThatCannotBeReadShowsAPlaceholderOfItsListedSize) {
+    std::ofstream(root_ + "/" + TextureCache::kPictureSizesFile) << "40 30 Level_4.png\n"
+                                                                 << "64 64 broken card.png\n"
+                                                                 << "not a size line\n"
+                                                                 << "0 10 zero.png\n"
+                                                                 << "20 20 fine.png\n";
+    std::ofstream(root_ + "/broken card.png") << "\x89PNG\r\n\x1a\ntruncated";
+    writePicture("fine.png", 3, 2, 10);
+
+    const struct {
+        const char* picture;
+        Size size;  // 0 x 0: an empty texture
+    } kCases[] = {
+        {"Level_4.png", {40, 30}},      // listed, missing
+        {"broken card.png", {64, 64}},  // listed, damaged
+        {"fine.png", {3, 2}},           // read: the picture's own size wins
+        {"zero.png", {0, 0}},           // its line is refused
+        {"unlisted.png", {0, 0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.picture);
+        RefPtr<Sprite> sprite(Sprite::create(c.picture));
+        EXPECT_EQ(sprite->contentSize(), c.size);
+        EXPECT_EQ(sprite->boundingBox().size, c.size) << "touches find it by this box";
+    }
+    EXPECT_EQ(linesMentioning("2 unreadable lines skipped"), 1u);
+
+    // Plainly drawn: an opaque frame colour at the corner, an opaque card colour inside it.
+    const Texture* card = TextureCache::instance().addImage("Level_4.png");
+    const uint8_t* corner = card->pixels();
+    const uint8_t* inside = card->pixels() + (size_t(15) * 40 + 5) * 4;
+    EXPECT_EQ(corner[3], 255);
+    EXPECT_EQ(inside[3], 255);
+    EXPECT_NE(std::vector<uint8_t>(corner, corner + 3), std::vector<uint8_t>(inside, inside + 3));
+    EXPECT_GE(linesMentioning("Level_4.png"), 1u);
+}
+
+TEST_F(TextureCacheTest, WithoutAListOfSizesAPictureThatCannotBeReadIsEmpty) {
+    RefPtr<Sprite> sprite(Sprite::create("Level_4.png"));
+    EXPECT_TRUE(sprite->texture()->isEmpty());
+    EXPECT_EQ(linesMentioning(TextureCache::kPictureSizesFile), 1u);
 }
 
 TEST_F(TextureCacheTest, EmptyingTheCacheLeavesSpritesTheirTexturesAndReloadsLater) {

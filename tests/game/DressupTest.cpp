@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ResourceVariant.h"
 #include "dressup/dressup_view.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -400,53 +401,42 @@ struct RemovalCase {
 // Without variant 0 pictures the layer is given an empty texture when the item is taken off;
 // choosing it again must bring back the whole picture.
 TEST(DressupChoosing, ARemovedItemChosenAgainShowsAtFullSizeEvenWithoutVariantZero) {
-    const fs::path resources =
-        fs::temp_directory_path() / ("moonbloom-dressup-resources-" + std::to_string(getpid()));
-    fs::remove_all(resources);
-    fs::create_directory(resources);
-    const std::vector<std::string> missing = {"Hair_Use_(0).png", "Necklace_Use_Object_(0).png",
-                                              "shoeUse_0.png"};
-    for (const auto& entry : fs::directory_iterator(GameHarness::resourceDir())) {
-        const std::string name = entry.path().filename().string();
-        if (std::count(missing.begin(), missing.end(), name) == 0)
-            fs::create_symlink(entry.path(), resources / name);
+    ResourceVariant resources;
+    for (const char* picture : {"Hair_Use_(0).png", "Necklace_Use_Object_(0).png", "shoeUse_0.png"})
+        resources.leaveOut(picture);
+    HarnessOptions options;
+    options.resourceDir = resources.root();
+    Dressup d(options, 100, false);
+    hair = 2;
+    d.enter();
+    d.game.advance(kEntrances);
+
+    const RemovalCase cases[] = {
+        {103, &dressup_view::hairSprite, "Hair_Use_(3).png", false, {465, 640}},
+        {202, &dressup_view::necklaceSprite, "Necklace_Use_Object_(2).png", true, {481, 570}},
+        {303, &dressup_view::shoeSprite, "shoeUse_3.png", true, {453, 108}},
+    };
+    for (const RemovalCase& c : cases) {
+        Sprite* layer = d.view->*c.layer;
+        d.choose(c.tag);
+        d.game.advance(0.4);
+        const engine::Size full = layer->contentSize();
+        ASSERT_GT(full.width, 0) << c.picture;
+
+        d.choose(c.tag);  // the worn one: taken off
+        d.game.advance(0.4);
+        EXPECT_TRUE(layer->texture()->isEmpty()) << c.picture;
+        EXPECT_EQ(layer->isVisible(), !c.hiddenWhenOff) << c.picture;
+        EXPECT_EQ(layer->position(), c.offAt) << c.picture;
+
+        d.choose(c.tag);
+        d.game.advance(0.4);
+        EXPECT_TRUE(layer->isVisible()) << c.picture;
+        EXPECT_EQ(layer->texture()->name(), c.picture);
+        EXPECT_EQ(layer->contentSize(), full) << c.picture;
+        EXPECT_FALSE(layer->boundingBox().isEmpty()) << c.picture;
     }
-    {
-        Dressup d({}, 100, false);
-        engine::Files::instance().setResourceRoot(resources.string());
-        engine::TextureCache::instance().removeAllTextures();
-        hair = 2;
-        d.enter();
-        d.game.advance(kEntrances);
-
-        const RemovalCase cases[] = {
-            {103, &dressup_view::hairSprite, "Hair_Use_(3).png", false, {465, 640}},
-            {202, &dressup_view::necklaceSprite, "Necklace_Use_Object_(2).png", true, {481, 570}},
-            {303, &dressup_view::shoeSprite, "shoeUse_3.png", true, {453, 108}},
-        };
-        for (const RemovalCase& c : cases) {
-            Sprite* layer = d.view->*c.layer;
-            d.choose(c.tag);
-            d.game.advance(0.4);
-            const engine::Size full = layer->contentSize();
-            ASSERT_GT(full.width, 0) << c.picture;
-
-            d.choose(c.tag);  // the worn one: taken off
-            d.game.advance(0.4);
-            EXPECT_TRUE(layer->texture()->isEmpty()) << c.picture;
-            EXPECT_EQ(layer->isVisible(), !c.hiddenWhenOff) << c.picture;
-            EXPECT_EQ(layer->position(), c.offAt) << c.picture;
-
-            d.choose(c.tag);
-            d.game.advance(0.4);
-            EXPECT_TRUE(layer->isVisible()) << c.picture;
-            EXPECT_EQ(layer->texture()->name(), c.picture);
-            EXPECT_EQ(layer->contentSize(), full) << c.picture;
-            EXPECT_FALSE(layer->boundingBox().isEmpty()) << c.picture;
-        }
-        EXPECT_EQ(d.view->shoeSprite->position(), Vec2(454, 110));
-    }
-    fs::remove_all(resources);
+    EXPECT_EQ(d.view->shoeSprite->position(), Vec2(454, 110));
 }
 
 TEST(DressupChoosing, TouchingTheWornDressShowsTheBaseDressAndKeepsItChosen) {

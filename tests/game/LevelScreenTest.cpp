@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ResourceVariant.h"
+#include "dressup/dressup_view.h"
 #include "engine/menu.h"
 #include "front/LanguageSelection.h"
 #include "front/LevelScreen.h"
@@ -107,6 +109,30 @@ TEST(LevelMenu, OnlyTheCentredPictureStartsALevel) {
     EXPECT_EQ(l.game.layer<LevelScreen>(), nullptr);
     EXPECT_EQ(RunningView, 2);
     EXPECT_EQ(manage_level, 2);
+}
+
+// A card whose picture is missing or damaged still shows, at its size, and starts its level.
+TEST(LevelMenu, ACardWhosePictureCannotBeReadStillStartsItsLevel) {
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "garbage");
+        ResourceVariant resources;
+        missing ? resources.remove("Level_4.png")
+                : resources.replace("Level_4.png", "\x89PNG\r\n\x1a\n and then nothing");
+        HarnessOptions options;
+        options.resourceDir = resources.root();
+        GameHarness game(options);
+        manage_level = 4;
+        game.runScene(LevelScreen::scene());
+        engine::Sprite* card = game.findSprite("Level_4.png");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->contentSize(), engine::Size(400, 440)) << "the card's listed size";
+        EXPECT_TRUE(game.log().contains("Level_4.png"));
+
+        game.tap({514, 408});
+        game.advance(0.7);
+        EXPECT_NE(game.layer<dressup_view>(), nullptr);
+        EXPECT_EQ(RunningView, 4);
+    }
 }
 
 TEST(LevelMenu, ChoosingTheSpaResetsTheLookAndRocksThePicture) {

@@ -64,7 +64,8 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
         dataDir_ = makeTempDir();
         ownsDataDir_ = true;
     }
-    engine::Files::instance().setResourceRoot(resourceDir());
+    engine::Files::instance().setResourceRoot(options_.resourceDir.empty() ? resourceDir()
+                                                                           : options_.resourceDir);
     engine::Files::instance().setWritablePath(dataDir_);
     engine::Settings::instance().reload();
     engine::TextureCache::instance().removeAllTextures();

@@ -19,8 +19,9 @@ struct HarnessOptions {
     engine::Size surface{1024, 768};  // the surface size handed to the renderer's init
     std::string language = "en";      // the device language code
     unsigned seed = 1;
-    std::string dataDir;  // writable directory; empty: a fresh temporary one
-    bool launch = true;   // false: services only, the test starts the game
+    std::string dataDir;      // writable directory; empty: a fresh temporary one
+    std::string resourceDir;  // resource root; empty: the generated set
+    bool launch = true;       // false: services only, the test starts the game
 };
 
 class GameHarness {
