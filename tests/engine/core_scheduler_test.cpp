@@ -32,6 +32,18 @@ protected:
         return [this, name](float) { calls.push_back(name + "@" + std::to_string(ticks)); };
     }
 
+    // The steps (1-based) on which a lone timer is called, over `count` steps of `dt`.
+    static std::vector<int> callSteps(float interval, unsigned repeat, float delay, float dt,
+                                      int count) {
+        Scheduler own;
+        std::vector<int> at;
+        int i = 0;
+        own.schedule(
+            &at, "timer", [&](float) { at.push_back(i); }, interval, repeat, delay, false);
+        for (i = 1; i <= count; ++i) own.update(dt);
+        return at;
+    }
+
     Scheduler scheduler;
     int ticks = 0;
     std::vector<std::string> calls;
@@ -106,6 +118,78 @@ TEST_F(SchedulerTest, RepeatingTimersKeepTheirIntervalAndCount) {
               (std::vector<std::string>{"late@6", "three@15", "late@21", "three@30", "three@45"}));
     EXPECT_FALSE(scheduler.isScheduled(&b, "three"));
     EXPECT_TRUE(scheduler.isScheduled(&a, "tick"));
+}
+
+// Asked again, a pending timer keeps its callback, its delay and the time of its next call.
+TEST_F(SchedulerTest, AskingAgainForAPendingRepeatingTimerChangesOnlyTheCallsAfterItsNext) {
+    struct Case {
+        float interval, delay;
+        int askedOnTick;
+        float newInterval;
+        std::vector<int> ticks;
+    };
+    const Case cases[] = {
+        {0.5f, 0, 18, 0.5f, {30, 60, 90}},
+        {0.5f, 0, 18, 0.25f, {30, 45, 60, 75, 90}},
+        {0.25f, 0, 10, 0.5f, {15, 45, 75}},
+        {0.2f, 0.5f, 12, 0.4f, {30, 54, 78}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.askedOnTick);
+        Scheduler fresh;
+        std::vector<int> firstCalls;
+        int tick = 0;
+        fresh.schedule(
+            &a, "repeat", [&](float) { firstCalls.push_back(tick); }, c.interval,
+            Scheduler::kRepeatForever, c.delay, false);
+        bool other = false;
+        for (tick = 1; tick <= 90; ++tick) {
+            if (tick == c.askedOnTick) {
+                fresh.schedule(
+                    &a, "repeat", [&](float) { other = true; }, c.newInterval,
+                    Scheduler::kRepeatForever, 0.05f, false);
+            }
+            fresh.update(kTick);
+        }
+        EXPECT_EQ(firstCalls, c.ticks);
+        EXPECT_FALSE(other);
+    }
+}
+
+TEST_F(SchedulerTest, TimePastADueCallCountsTowardsTheNext) {
+    struct Case {
+        float interval, dt;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {0.25f, 0.1f, {3, 5, 8, 10}},  // 0.3, 0.5, 0.8 and 1.0 s
+        {0.4f, 0.25f, {2, 4, 5, 7, 8, 10}},
+        {0.5f, 0.2f, {3, 5, 8, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        EXPECT_EQ(callSteps(c.interval, Scheduler::kRepeatForever, 0, c.dt, 10), c.steps);
+    }
+}
+
+// Summed float steps fall a little short of a delay they reach exactly.
+TEST_F(SchedulerTest, ACallComesOnTheStepThatReachesItsTimeAtOtherStepSizes) {
+    struct Case {
+        float interval;
+        unsigned repeat;
+        float delay, dt;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {0, 0, 0.3f, 0.1f, {3}},
+        {0, 0, 0.6f, 0.2f, {3}},
+        {0.3f, 2, 0, 0.1f, {3, 6, 9}},
+        {0.6f, 1, 0.3f, 0.1f, {3, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.interval << " " << c.delay << " " << c.dt);
+        EXPECT_EQ(callSteps(c.interval, c.repeat, c.delay, c.dt, 12), c.steps);
+    }
 }
 
 TEST_F(SchedulerTest, DueTimersRunInTheOrderTheyWereScheduled) {

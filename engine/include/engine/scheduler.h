@@ -16,7 +16,8 @@ public:
     ~Scheduler();
 
     // Scheduling (interval 0 = every tick; a timer fires on the first tick its delay has elapsed;
-    // scheduling a pending key again only changes its interval; `paused` applies to a target
+    // time past a due call counts towards the next; scheduling a pending key again only changes
+    // the interval after its next call, which stays where it was; `paused` applies to a target
     // the scheduler does not know yet)
     void schedule(const void* target, const std::string& key, Callback fn, float interval,
                   unsigned repeat, float delay, bool paused);

@@ -20,11 +20,10 @@ struct Timer {
     const void* target;
     std::string key;
     Scheduler::Callback fn;
-    double interval;
+    double interval;       // between calls, from the next call on
     unsigned repeatsLeft;  // calls after the next one; kRepeatForever never runs out
-    double delay;          // before the first call; then the interval applies
+    double wait;           // before the next call: the delay, then the interval of the last call
     double elapsed = 0;
-    bool firstCallDone = false;
     bool live = true;   // false once unscheduled or finished; dropped after the update
     bool fresh = true;  // scheduled during the current update: waits for the next one
 };
@@ -85,12 +84,13 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback fn
                          unsigned repeat, float delay, bool paused) {
     if (!fn) return;
     if (Timer* existing = impl_->find(target, key)) {
-        // Scheduling a pending key again only changes how often it repeats.
+        // Scheduling a pending key again only changes how often it repeats after its next call.
         existing->interval = std::max(0.0f, interval);
         return;
     }
+    const double every = std::max(0.0f, interval);
     auto timer = std::make_unique<Timer>(
-        Timer{target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay)});
+        Timer{target, key, std::move(fn), every, repeat, delay > 0 ? double(delay) : every});
     timer->fresh = impl_->updating;
     TargetState& state = impl_->targets.try_emplace(target, TargetState{paused, {}}).first->second;
     state.timers.push_back(timer.get());
@@ -154,11 +154,10 @@ void Scheduler::update(float dt) {
         Timer* t = impl_->timers[i].get();
         if (!t->live || t->fresh || isTargetPaused(t->target)) continue;
         t->elapsed += step;
-        const double wanted = t->firstCallDone || t->delay == 0 ? t->interval : t->delay;
-        if (!hasElapsed(t->elapsed, wanted)) continue;
+        if (!hasElapsed(t->elapsed, t->wait)) continue;
         const float since = float(t->elapsed);
-        t->elapsed = wanted > 0 ? std::max(0.0, t->elapsed - wanted) : 0;
-        t->firstCallDone = true;
+        t->elapsed = t->wait > 0 ? std::max(0.0, t->elapsed - t->wait) : 0;
+        t->wait = t->interval;
         const bool last = t->repeatsLeft == 0;
         if (last) {
             // Gone before its call, so the callback may ask for the same key again.
