@@ -94,6 +94,53 @@ TEST_F(ActionsTest, ActionsAddedPausedWaitForTheTargetToBeResumed) {
     EXPECT_EQ(node->scale(), 2);
 }
 
+// A pause belongs to a target's actions: once they have all gone, the next one's flag decides,
+// whether they went inside an update or outside one.
+TEST_F(ActionsTest, ATargetWhoseActionsHaveAllGoneTakesThePauseFlagOfItsNextAction) {
+    enum class Emptied { NeverHadActions, OutsideAnUpdate, InACallback, InACallbackThenRun };
+    for (Emptied how : {Emptied::NeverHadActions, Emptied::OutsideAnUpdate, Emptied::InACallback,
+                        Emptied::InACallbackThenRun}) {
+        for (bool addPaused : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << int(how) << " " << addPaused);
+            Node* node = makeNode();
+            Node* other = makeNode();
+            if (how != Emptied::NeverHadActions) {
+                run(node, RepeatForever::create(RotateBy::create(1, 360)));
+                tick();
+            }
+            manager().pauseTarget(node);
+            auto next = [&] {
+                manager().addAction(MoveBy::create(0.1f, Vec2(10, 0)), node, addPaused);
+            };
+            auto stop = [&] { manager().removeAllActionsFromTarget(node); };
+            switch (how) {
+                case Emptied::NeverHadActions:
+                    next();
+                    break;
+                case Emptied::OutsideAnUpdate:
+                    stop();
+                    next();
+                    break;
+                case Emptied::InACallback:
+                    run(other, CallFunc::create(stop));
+                    tick();
+                    next();
+                    break;
+                case Emptied::InACallbackThenRun:
+                    run(other, CallFunc::create([&] {
+                            stop();
+                            next();
+                        }));
+                    tick();
+                    break;
+            }
+            tick(10);
+            EXPECT_EQ(node->position().x, addPaused ? 0 : 10);
+            EXPECT_EQ(manager().numberOfRunningActionsInTarget(node), addPaused ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(ActionsTest, MovesCarryOnFromWhereTheGameMovedTheNode) {
     Node* byNode = makeNode();
     Node* toNode = makeNode();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "actions_fixture.h"
@@ -13,6 +14,61 @@ TEST_F(ActionsTest, AnIntervalCountsAsRunningUntilTheTickItsDurationHasElapsed) 
         EXPECT_EQ(manager().numberOfRunningActionsInTarget(node), 1);
         EXPECT_EQ(ticksUntilDone(node), int(std::lround(duration * 60)));
         EXPECT_EQ(node->position(), Vec2(137, 311));
+    }
+}
+
+// Summed float steps fall a little short of a duration they reach exactly.
+TEST_F(ActionsTest, AnIntervalEndsOnTheStepThatReachesItsDurationAtOtherStepSizes) {
+    struct Case {
+        const char* name;
+        std::function<FiniteTimeAction*()> make;
+        float dt;
+        int steps;
+        float endX;
+    };
+    const Case cases[] = {
+        {"delay", [] { return DelayTime::create(0.3f); }, 0.1f, 3, 0},
+        {"move by", [] { return MoveBy::create(0.3f, Vec2(30, 0)); }, 0.1f, 3, 30},
+        {"move to", [] { return MoveTo::create(0.6f, Vec2(45, 0)); }, 0.2f, 3, 45},
+        {"sequence",
+         [] {
+             return Sequence::create({DelayTime::create(0.3f), MoveBy::create(0.3f, Vec2(7, 0))});
+         },
+         0.1f, 6, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = makeNode();
+        run(node, c.make());
+        int steps = 0;
+        while (manager().numberOfRunningActionsInTarget(node) > 0 && steps < 20) {
+            manager().update(c.dt);
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(node->position().x, c.endX);
+    }
+}
+
+// A callback stepped after a sibling has finished in the same update no longer counts it.
+TEST_F(ActionsTest, TheRunningCountInACallbackLeavesOutASiblingThatFinishedInTheSameUpdate) {
+    struct Case {
+        float siblingDuration;
+        bool siblingFirst;  // stepped before the callback's sequence
+        int seen;
+    };
+    for (const Case& c : {Case{0.05f, true, 1}, Case{0.05f, false, 2}, Case{0.1f, true, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.siblingDuration << " " << c.siblingFirst);
+        Node* node = makeNode();
+        int seen = -1;
+        auto* counting =
+            Sequence::create({DelayTime::create(0.05f),
+                              CallFunc::create([&] { seen = node->numberOfRunningActions(); })});
+        auto* sibling = DelayTime::create(c.siblingDuration);
+        run(node, c.siblingFirst ? static_cast<Action*>(sibling) : counting);
+        run(node, c.siblingFirst ? static_cast<Action*>(counting) : sibling);
+        tick(3);
+        EXPECT_EQ(seen, c.seen);
     }
 }
 

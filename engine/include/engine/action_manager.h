@@ -23,8 +23,9 @@ public:
     Action* getActionByTag(int tag, Node* target) const;
     int numberOfRunningActionsInTarget(const Node* target) const;  // done actions no longer count
 
-    // Pausing (a paused target's actions wait; a target whose actions have all gone takes the
-    // paused flag of its next addAction)
+    // Pausing (a paused target's actions wait. A pause belongs to the target's actions: once they
+    // have all gone, finished or stopped, inside an update or not, the target forgets it and the
+    // next addAction's flag decides; pausing a target without actions does nothing)
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
