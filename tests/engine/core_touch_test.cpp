@@ -106,6 +106,45 @@ TEST_F(CoreTest, OnlyTheHandlerThatClaimedATouchFollowsIt) {
                               "claims:cancelled:1"}));
 }
 
+// Stray events of a finished touch's id, with no new touch-began, belong to nobody.
+TEST_F(CoreTest, AFinishedTouchReachesNoTargetedHandlerAgain) {
+    for (TouchPhase finish : {TouchPhase::Ended, TouchPhase::Cancelled}) {
+        for (TouchPhase stray : {TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled}) {
+            SCOPED_TRACE(::testing::Message() << int(finish) << " then " << int(stray));
+            TouchDispatcher dispatcher;
+            Claimer claimer(events, "claimer");
+            dispatcher.addTargetedDelegate(&claimer, 0, false);
+            Touch touch{7};
+            dispatcher.dispatch(TouchPhase::Began, {&touch});
+            dispatcher.dispatch(finish, {&touch});
+            events.clear();
+            dispatcher.dispatch(stray, {&touch});
+            EXPECT_TRUE(events.empty());
+            dispatcher.dispatch(TouchPhase::Began, {&touch});  // the id begins afresh
+            dispatcher.dispatch(TouchPhase::Moved, {&touch});
+            EXPECT_EQ(events, (Events{"claimer:began", "claimer:moved"}));
+            events.clear();
+        }
+    }
+}
+
+TEST_F(CoreTest, AFinishedTouchReachesNoHandlerOfEitherKindThroughTheDirector) {
+    addProbe("layer");
+    Claimer claimer(events, "claimer");
+    director().touchDispatcher().addTargetedDelegate(&claimer, 0, false);
+    for (TouchPhase finish : {TouchPhase::Ended, TouchPhase::Cancelled}) {
+        SCOPED_TRACE(int(finish));
+        touch(TouchPhase::Began, kSpot, 5);
+        touch(finish, kSpot, 5);
+        events.clear();
+        touch(TouchPhase::Moved, kSpot + Vec2(4, 0), 5);
+        touch(TouchPhase::Ended, kSpot + Vec2(4, 0), 5);
+        touch(TouchPhase::Cancelled, kSpot, 5);
+        EXPECT_TRUE(events.empty());
+    }
+    director().touchDispatcher().removeDelegate(&claimer);
+}
+
 TEST_F(CoreTest, RegistrationChangesDuringADispatchApplyAfterIt) {
     ProbeLayer* doomed = addProbe("doomed");  // registered earlier: asked after `first`
     ProbeLayer* first = addProbe("first");

@@ -74,11 +74,14 @@ TEST_F(RenderTargetTest, SavedPictureIsUprightAndBitExact) {
 
 TEST_F(RenderTargetTest, SaveRefusesNamesOutsideTheWritableDirectory) {
     RefPtr<RenderTarget> target(RenderTarget::create(4, 4));
-    for (const char* name : {"../escape.png", "sub/dir.png", "", ".."}) {
+    const char* names[] = {"../escape.png",  "sub/dir.png", "", "..",
+                           "..\\escape.png", "sub\\dir.png"};
+    for (const char* name : names) {
         EXPECT_FALSE(target->saveToFile(name)) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "escape.png"));
-    EXPECT_EQ(linesWith("refused"), 4);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "writable"));
+    EXPECT_EQ(linesWith("refused"), int(std::size(names)));
 }
 
 TEST_F(RenderTargetTest, ItsSpriteShowsThePictureUpright) {
@@ -92,6 +95,29 @@ TEST_F(RenderTargetTest, ItsSpriteShowsThePictureUpright) {
     EXPECT_EQ(pixelAt(*screen->texture(), 0, 0), kBlue);
     ASSERT_NE(source->sprite(), nullptr);
     EXPECT_TRUE(source->sprite()->isFlipY());
+}
+
+// A clear writes the channels the mask lets through, on every pixel, and leaves the rest.
+TEST_F(RenderTargetTest, ClearWritesOnlyTheChannelsTheMaskLetsThrough) {
+    struct Case {
+        engine::ColorMask mask;
+        Color4B after;
+    };
+    const Color4B before{10, 20, 30, 40};
+    const Case cases[] = {
+        {{true, true, true, false}, {1, 2, 3, 40}}, {{false, true, true, true}, {10, 2, 3, 4}},
+        {{true, false, true, true}, {1, 20, 3, 4}}, {{true, true, false, true}, {1, 2, 30, 4}},
+        {{false, false, false, false}, before},     {{true, true, true, true}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.mask.r << c.mask.g << c.mask.b << c.mask.a);
+        RefPtr<RenderTarget> target(RenderTarget::create(5, 3));
+        target->clear(before);
+        target->setColorMask(c.mask);
+        target->clear({1, 2, 3, 4});
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(pixelAt(*target->texture(), x, y), c.after);
+    }
 }
 
 TEST_F(RenderTargetTest, ClearHonoursTheColourMask) {
