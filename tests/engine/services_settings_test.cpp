@@ -52,6 +52,9 @@ TEST_F(ServicesTest, ACorruptOrTruncatedSettingsFileGivesDefaultsAndOneLogLine) 
         "{\"bool\": [\"IsLocalAppLanguage\"], \"int\": {\"MyMultiLanguageID\": 4}}",
         "[true, 4]",
         "{\"bool\": 3, \"int\": {}}",
+        "{\"bool\": {\"IsLocalAppLanguage\": true}, \"int\": [4]}",
+        "{\"bool\": {\"IsLocalAppLanguage\": true}, \"int\": 4}",
+        "{\"bool\": {\"IsLocalAppLanguage\": true}, \"int\": \"MyMultiLanguageID\"}",
         std::string("\x89PNG\r\n\x1a\n\0\0", 10),
     };
     for (const std::string& text : broken) {
