@@ -686,6 +686,38 @@ TEST_P(MakeupTool, RubbingEveryPointCompletesTheTool) {
     EXPECT_EQ(p2_setting->nextItem()->numberOfRunningActions(), 0);
 }
 
+// A point already hit adds nothing: the bar grows once per point however often it is rubbed,
+// and picking the tool up again in the same run goes on from where the bar stood.
+TEST_P(MakeupTool, RubbingEveryPointTwiceFillsTheBarOnce) {
+    const int tool = GetParam();
+    chooseColour(tool, 2);
+    pickUp();
+    const int n = m->checkCount[tool];
+    float last = 0;
+    auto rubEachTwice = [&](int first, int end) {
+        for (int b = first; b <= end && !m->toolDone[tool]; ++b) {
+            rub(b, b);
+            const float once = m->progressValue;
+            EXPECT_GE(once, last) << b;
+            last = once;
+            if (m->toolDone[tool]) break;
+            rub(b, b);  // the same spot again
+            EXPECT_EQ(m->progressValue, once) << b;
+            EXPECT_EQ(m->progressBar->percentage(), once) << b;
+        }
+    };
+    rubEachTwice(1, n / 3);
+    ASSERT_FALSE(m->toolDone[tool]);
+    lift();
+    pickUp();
+    rub(1, n / 3);  // the same points again, on a second pick-up
+    EXPECT_EQ(m->progressValue, last);
+    EXPECT_EQ(m->progressBar->percentage(), last);
+    rubEachTwice(n / 3 + 1, n);
+    EXPECT_TRUE(m->toolDone[tool]);
+    EXPECT_EQ(m->progressBar->percentage(), 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, MakeupTool, ::testing::Range(1, 7));
 
 TEST(MakeupRules, EachToolHasItsOwnComplimentAndSixShared) {
