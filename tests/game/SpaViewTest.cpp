@@ -580,6 +580,44 @@ TEST(SpaHandling, WhileAToolIsInHandOtherFingersChangeNothing) {
     EXPECT_FALSE(brush->isVisible());
 }
 
+// A second finger landing while a tool is in hand starts no stroke and arms no shower.
+TEST(SpaHandling, ASecondFingerDownWhileAToolIsInHandLeavesTheStrokeAndTheShowerAlone) {
+    struct Case {
+        int page, tool;
+        Vec2 held;              // where the first finger holds the tool
+        bool onPageFourShower;  // the second finger lands there, else on the face
+    };
+    const Case cases[] = {
+        {0, Spa::kBrush1, {600, 300}, false},
+        {3, Spa::kCucumber13, {880, 620}, true},
+        {3, Spa::kTowel4, {880, 620}, true},
+        {3, Spa::kTowel4, {600, 300}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tool << " " << c.onPageFourShower);
+        SpaScene s;
+        s.start();
+        Spa* spa = s.spa;
+        s.toPage(c.page);
+        s.press(c.tool, 0);
+        s.move(c.held, 0);
+        ASSERT_EQ(spa->heldTool, c.tool);
+        ASSERT_FALSE(spa->shower4Armed);
+        const Vec2 touchPoint = spa->touchPoint, stroke = spa->lastStrokePoint;
+
+        const Vec2 second = c.onPageFourShower ? s.itemAt(Spa::kShower4) : Vec2(300, 500);
+        s.game.touchDown(second, 1);
+        s.game.tick();
+        EXPECT_EQ(spa->heldTool, c.tool);
+        EXPECT_EQ(spa->touchPoint, touchPoint);
+        EXPECT_EQ(spa->lastStrokePoint, stroke);
+        EXPECT_FALSE(spa->shower4Armed);
+        s.game.touchUp(second, 1);
+        s.game.tick();
+        EXPECT_EQ(spa->heldTool, c.tool);
+    }
+}
+
 TEST(SpaHandling, ACancelledTouchPutsTheToolBack) {
     SpaScene s;
     s.start();
