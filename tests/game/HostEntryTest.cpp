@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <thread>
 #include <vector>
@@ -77,6 +78,34 @@ TEST(HostEntry, TouchesFromAHostThreadArriveInOrderWithTheNextFrame) {
         {TouchPhase::Cancelled, 3, {70, 648}},
     };
     EXPECT_EQ(log.seen, expected);
+}
+
+TEST(HostEntry, TouchesSentWhileFramesAreDrawnAllArrive) {
+    GameHarness game;
+    TouchLog log;
+    constexpr int kFingers = 200;
+    std::atomic<int> frames{0};
+    std::atomic<bool> sent{false};
+    std::thread host([&] {
+        for (int id = 0; id < kFingers; ++id) {
+            nativeTouchDown(id, 10, 10);
+            // The finger lifts while the game thread is in some later frame.
+            for (const int seen = frames; frames == seen;) std::this_thread::yield();
+            nativeTouchUp(id, 10, 10);
+        }
+        sent = true;
+    });
+    while (!sent) {
+        game.tick();
+        ++frames;
+    }
+    host.join();
+    game.tick();
+    ASSERT_EQ(log.seen.size(), size_t(2 * kFingers));
+    for (int id = 0; id < kFingers; ++id) {
+        EXPECT_EQ(log.seen[2 * id], (TouchLog::Seen{TouchPhase::Began, id, {10, 758}}));
+        EXPECT_EQ(log.seen[2 * id + 1].phase, TouchPhase::Ended) << id;
+    }
 }
 
 TEST(HostEntry, TheBackKeyFromAHostThreadReachesTheTitleScreen) {
