@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 
 #include "desktop_host.h"
 #include "desktop_message_box.h"
@@ -44,13 +44,22 @@ int badInput(const std::string& message) {
     return kBadInput;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+// The script as a stream, or why it cannot be read.
+std::unique_ptr<std::istream> openScript(const std::string& path, std::string& why) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) {
+        why = "no such file";
+    } else if (std::filesystem::is_directory(status)) {
+        why = "it is a directory";
+    } else if (!std::filesystem::is_regular_file(status)) {
+        why = "not a regular file";
+    } else if (auto in = std::make_unique<std::ifstream>(path, std::ios::binary); *in) {
+        return in;
+    } else {
+        why = "it cannot be opened";
+    }
+    return nullptr;
 }
 
 // Creates the directory if it is missing and proves a file can be made in it.
@@ -100,16 +109,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Everything outside is checked before anything runs.
-    std::vector<Command> commands;
+    // Everything outside is checked before anything runs: the script in a first pass of its
+    // own, since the run reads it as it goes.
+    ScriptCheck check;
     if (!o.script.empty()) {
-        const std::optional<std::string> text = readFile(o.script);
-        if (!text) return badInput("cannot read the script " + o.script);
-        ParsedScript script = parseScript(*text);
-        if (script.error)
-            return badInput(o.script + ":" + std::to_string(script.error->line) + ": " +
-                            script.error->message);
-        commands = std::move(script.commands);
+        std::string why;
+        std::unique_ptr<std::istream> in = openScript(o.script, why);
+        if (!in) return badInput("cannot read the script " + printable(o.script) + ": " + why);
+        check = checkScript(*in);
+        if (check.error)
+            return badInput(printable(o.script) + ":" + std::to_string(check.error->line) + ": " +
+                            check.error->message);
     }
     const std::string resources =
         o.resourceDir.empty() ? MOONBLOOM_DEFAULT_RESOURCES : o.resourceDir;
@@ -161,7 +171,15 @@ int main(int argc, char** argv) {
 
     // The desktop's services, then the game, started as the real host starts it.
     auto log = std::make_shared<HostLog>(logFile);
-    log->keepLines(!o.script.empty());  // expectations look back to the very start
+    Session session(recorder.get());
+    std::optional<ScriptRunner> script;
+    if (!o.script.empty()) {
+        // Opened again for the run; expectations look back to the very start.
+        std::string why;
+        std::unique_ptr<std::istream> in = openScript(o.script, why);
+        if (!in) return badInput("cannot read the script " + printable(o.script) + ": " + why);
+        script.emplace(o.script, std::move(in), std::move(check.lastLookFor), session, *log);
+    }
     engine::LogSink::install(log);
     engine::Audio::install(std::make_unique<LoggingAudio>(audioBackend(window && !o.mute)));
     HostFeatures* features = window ? &window->overlay() : nullptr;
@@ -170,10 +188,7 @@ int main(int argc, char** argv) {
     engine::Random::seed(seed);
     nativeSetContext(resources, writableDir, language);
 
-    Session session(recorder.get());
     session.start(o.width, o.height);
-    std::optional<ScriptRunner> script;
-    if (!o.script.empty()) script.emplace(o.script, std::move(commands), session, *log);
 
     const int code =
         window ? window->run(session, script ? &*script : nullptr) : runHeadless(session, *script);

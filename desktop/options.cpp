@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "script.h"
+
 namespace desktop {
 namespace {
 
@@ -62,22 +64,23 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         const bool known = name == "--size" || name == "--lang" || name == "--data-dir" ||
                            name == "--resources" || name == "--seed" || name == "--script" ||
                            name == "--record" || name == "--log";
-        if (!known) return fail("unknown option '" + args[i] + "'");
+        if (!known) return fail("unknown option " + quoted(args[i]));
         const std::optional<std::string> v = value();
         if (!v || v->empty()) return fail(name + " needs a value");
 
         if (name == "--size") {
             if (!readSize(*v, o.width, o.height))
-                return fail("bad --size '" + *v + "': expected WxH, e.g. 1024x768");
+                return fail("bad --size " + quoted(*v) + ": expected WxH, e.g. 1024x768");
         } else if (name == "--lang") {
             std::optional<std::string> code = languageCode(*v);
-            if (!code) return fail("bad --lang '" + *v + "': expected a language code, e.g. fr");
+            if (!code)
+                return fail("bad --lang " + quoted(*v) + ": expected a language code, e.g. fr");
             o.language = *code;
         } else if (name == "--seed") {
             uint64_t seed = 0;
             auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
             if (ec != std::errc() || end != v->data() + v->size())
-                return fail("bad --seed '" + *v + "': expected a whole number");
+                return fail("bad --seed " + quoted(*v) + ": expected a whole number");
             o.seed = seed;
         } else if (name == "--data-dir") {
             o.dataDir = *v;

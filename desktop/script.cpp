@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace desktop {
 namespace {
@@ -80,10 +81,6 @@ std::optional<double> readNumber(std::string_view word) {
     return value;
 }
 
-std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
-}
-
 // Fills `command` from the words after the name; an error message on a bad line.
 std::optional<std::string> readArguments(const Syntax& syntax, std::string_view rest,
                                          Command& command) {
@@ -120,42 +117,82 @@ std::optional<std::string> readArguments(const Syntax& syntax, std::string_view 
         if (!value) return "bad number " + quoted(words[i]) + " " + usage;
         if (int(i) == syntax.secondsIndex && *value < 0)
             return "bad number " + quoted(words[i]) + ": seconds cannot be negative " + usage;
+        if (int(i) == syntax.secondsIndex && *value > kMaxSeconds)
+            return "bad number " + quoted(words[i]) + ": at most " + formatNumber(kMaxSeconds) +
+                   " seconds " + usage;
         command.numbers.push_back(*value);
     }
     return std::nullopt;
 }
 
+struct LineResult {
+    std::optional<Command> command;  // nothing for a blank line or a comment
+    std::optional<ScriptError> error;
+};
+
+LineResult parseLine(std::string_view text, int lineNumber) {
+    const std::string_view line = trim(text);
+    if (line.empty() || line.front() == '#') return {};
+    const size_t nameEnd = std::min(line.find_first_of(" \t"), line.size());
+    const std::string_view name = line.substr(0, nameEnd);
+    const Syntax* syntax = findSyntax(name);
+    if (!syntax) return {std::nullopt, ScriptError{lineNumber, "unknown command " + quoted(name)}};
+    Command command;
+    command.op = syntax->op;
+    command.line = lineNumber;
+    if (std::optional<std::string> problem = readArguments(*syntax, line.substr(nameEnd), command))
+        return {std::nullopt, ScriptError{lineNumber, *problem}};
+    return {std::move(command), std::nullopt};
+}
+
 }  // namespace
 
-ParsedScript parseScript(std::string_view text) {
-    ParsedScript parsed;
-    int lineNumber = 0;
-    while (!text.empty() || lineNumber == 0) {
-        const size_t end = text.find('\n');
-        const std::string_view line = trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ++lineNumber;
-        if (line.empty() || line.front() == '#') continue;
+ScriptReader::ScriptReader(std::istream& in) : in_(in) {}
 
-        const size_t nameEnd = std::min(line.find_first_of(" \t"), line.size());
-        const std::string_view name = line.substr(0, nameEnd);
-        const Syntax* syntax = findSyntax(name);
-        if (!syntax) {
-            parsed.commands.clear();
-            parsed.error = ScriptError{lineNumber, "unknown command " + quoted(name)};
-            return parsed;
+bool ScriptReader::readLine(std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in_.rdbuf();
+    int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
+        if (line.size() == kMaxLineBytes) {
+            error_ = ScriptError{lineNumber_ + 1, "the line is longer than " +
+                                                      std::to_string(kMaxLineBytes) + " bytes"};
+            return false;
         }
-        Command command;
-        command.op = syntax->op;
-        command.line = lineNumber;
-        if (std::optional<std::string> problem =
-                readArguments(*syntax, line.substr(nameEnd), command)) {
-            parsed.commands.clear();
-            parsed.error = ScriptError{lineNumber, *problem};
-            return parsed;
-        }
-        parsed.commands.push_back(std::move(command));
+        line.push_back(char(c));
     }
+    ++lineNumber_;
+    return true;
+}
+
+std::optional<Command> ScriptReader::next() {
+    std::string line;
+    while (!error_ && readLine(line)) {
+        LineResult result = parseLine(line, lineNumber_);
+        if (result.error) error_ = std::move(result.error);
+        if (result.command) return std::move(result.command);
+    }
+    return std::nullopt;
+}
+
+ScriptCheck checkScript(std::istream& in) {
+    ScriptCheck check;
+    ScriptReader reader(in);
+    while (std::optional<Command> command = reader.next())
+        if (isExpectation(command->op)) check.lastLookFor[command->text] = command->line;
+    check.error = reader.error();
+    if (check.error) check.lastLookFor.clear();
+    return check;
+}
+
+ParsedScript parseScript(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    ScriptReader reader(in);
+    ParsedScript parsed;
+    while (std::optional<Command> command = reader.next()) parsed.commands.push_back(*command);
+    parsed.error = reader.error();
+    if (parsed.error) parsed.commands.clear();
     return parsed;
 }
 
@@ -177,6 +214,32 @@ std::string formatCommand(const Command& command) {
 
 const char* commandName(Op op) {
     return syntaxOf(op).name;
+}
+
+bool isExpectation(Op op) {
+    return op == Op::ExpectLog || op == Op::ExpectNoLog;
+}
+
+std::string printable(std::string_view text) {
+    constexpr size_t kShown = 120;
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            out += char(byte);
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    if (text.size() > kShown) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + printable(text) + "'";
 }
 
 }  // namespace desktop

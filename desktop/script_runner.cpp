@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/image.h"
@@ -16,8 +18,6 @@ namespace {
 
 using engine::TouchPhase;
 using engine::Vec2;
-
-constexpr size_t kLinesShownOnFailure = 5;
 
 Vec2 pointAt(const Command& command, size_t first) {
     return Vec2(float(command.numbers[first]), float(command.numbers[first + 1]));
@@ -43,58 +43,62 @@ RunningLayer runningLayer() {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(std::string scriptName, std::vector<Command> commands, Session& session,
-                           HostLog& log)
+ScriptRunner::ScriptRunner(std::string scriptName, std::unique_ptr<std::istream> in,
+                           std::map<std::string, int> lastLookFor, Session& session, HostLog& log)
     : scriptName_(std::move(scriptName)),
-      commands_(std::move(commands)),
+      in_(std::move(in)),
+      reader_(*in_),
+      lastLookFor_(std::move(lastLookFor)),
       session_(session),
       log_(log) {
-    for (const Command& command : commands_) expand(command);
+    std::set<std::string> texts;
+    for (const auto& [text, line] : lastLookFor_) texts.insert(text);
+    log_.lookFor(std::move(texts));
 }
 
-void ScriptRunner::expand(const Command& command) {
-    auto frames = [&](long count) {
-        if (count > 0) steps_.push_back({Step::Frames, &command, count});
-    };
-    auto touch = [&](TouchPhase phase, Vec2 point) {
-        steps_.push_back({Step::Touch, &command, 0, phase, point});
-    };
-    switch (command.op) {
+// Tap: down, a frame, up, a frame (the up delivered before the next command). Drag: down, a
+// frame, then a move and a frame for each frame of its time (at least one), up, a frame.
+bool ScriptRunner::stepCommand() {
+    const Command& c = *command_;
+    const long piece = piece_++;
+    auto touch = [&](TouchPhase phase, Vec2 point) { session_.touch(phase, point); };
+    switch (c.op) {
         case Op::Wait:
-            frames(framesFor(command.numbers[0]));
-            break;
+            if (piece > 0) return false;
+            framesLeft_ = framesFor(c.numbers[0]);
+            return true;
         case Op::Tap:
-            // Down and up one tick apart, and the up delivered before the next command.
-            touch(TouchPhase::Began, pointAt(command, 0));
-            frames(1);
-            touch(TouchPhase::Ended, pointAt(command, 0));
-            frames(1);
-            break;
+            if (piece == 0 || piece == 2)
+                touch(piece == 0 ? TouchPhase::Began : TouchPhase::Ended, pointAt(c, 0));
+            if (piece == 1 || piece == 3) framesLeft_ = 1;
+            return piece < 4;
         case Op::Down:
-            touch(TouchPhase::Began, pointAt(command, 0));
-            break;
         case Op::Move:
-            touch(TouchPhase::Moved, pointAt(command, 0));
-            break;
         case Op::Up:
-            touch(TouchPhase::Ended, pointAt(command, 0));
-            break;
+            if (piece > 0) return false;
+            touch(c.op == Op::Down   ? TouchPhase::Began
+                  : c.op == Op::Move ? TouchPhase::Moved
+                                     : TouchPhase::Ended,
+                  pointAt(c, 0));
+            return true;
         case Op::Drag: {
-            const Vec2 from = pointAt(command, 0), to = pointAt(command, 2);
-            const long steps = std::max(1L, framesFor(command.numbers[4]));
-            touch(TouchPhase::Began, from);
-            frames(1);
-            for (long i = 1; i <= steps; ++i) {
-                touch(TouchPhase::Moved, from + (to - from) * (float(i) / float(steps)));
-                frames(1);
+            const long steps = std::max(1L, framesFor(c.numbers[4]));
+            const Vec2 from = pointAt(c, 0), to = pointAt(c, 2);
+            if (piece % 2 == 1) {
+                framesLeft_ = 1;
+            } else if (piece == 0) {
+                touch(TouchPhase::Began, from);
+            } else if (piece <= 2 * steps) {
+                touch(TouchPhase::Moved, from + (to - from) * (float(piece / 2) / float(steps)));
+            } else if (piece == 2 * steps + 2) {
+                touch(TouchPhase::Ended, to);
             }
-            touch(TouchPhase::Ended, to);
-            frames(1);
-            break;
+            return piece <= 2 * steps + 3;
         }
         default:
-            steps_.push_back({Step::Run, &command});
-            break;
+            if (piece > 0) return false;
+            if (!run(c)) return false;
+            return true;
     }
 }
 
@@ -102,18 +106,19 @@ ScriptRunner::Status ScriptRunner::beforeFrame() {
     if (!failure_.empty()) return Status::Failed;
     while (framesLeft_ == 0) {
         if (quit_) return Status::Quit;
-        if (next_ == steps_.size()) return Status::Finished;
-        const Step& step = steps_[next_++];
-        switch (step.kind) {
-            case Step::Frames:
-                framesLeft_ = step.frames;
-                break;
-            case Step::Touch:
-                session_.touch(step.phase, step.point);
-                break;
-            case Step::Run:
-                if (!run(*step.command)) return Status::Failed;
-                break;
+        if (!command_) {
+            command_ = reader_.next();
+            piece_ = 0;
+            if (!command_) {
+                if (!reader_.error()) return Status::Finished;
+                failure_ = scriptName_ + ":" + std::to_string(reader_.error()->line) +
+                           ": the script changed while it ran: " + reader_.error()->message;
+                return Status::Failed;
+            }
+        }
+        if (!stepCommand()) {
+            if (!failure_.empty()) return Status::Failed;
+            command_.reset();
         }
     }
     --framesLeft_;
@@ -145,23 +150,25 @@ bool ScriptRunner::run(const Command& command) {
                 return fail(command, "the picture could not be written");
             return true;
         case Op::ExpectLog: {
-            if (log_.take(command.text)) {
-                markLine_ = command.line;
-                return true;
-            }
-            const std::vector<std::string> lines = log_.lines();
+            const bool found = log_.take(command.text).has_value();
+            if (found) markLine_ = command.line;
+            const unsigned long since = log_.linesSinceTaken();
+            const std::vector<std::string> recent = log_.recentLines();
+            lookedFor(command);
+            if (found) return true;
             std::string seen =
-                "no such line among the " + std::to_string(lines.size()) + " lines after " +
+                "no such line among the " + std::to_string(since) + " lines after " +
                 (markLine_ ? "the one line " + std::to_string(markLine_) + " found" : "the start");
-            const size_t first = lines.size() - std::min(lines.size(), kLinesShownOnFailure);
-            if (first < lines.size()) seen += "; the last were:";
-            for (size_t i = first; i < lines.size(); ++i) seen += "\n    " + lines[i];
+            if (!recent.empty()) seen += "; the last were:";
+            for (const std::string& line : recent) seen += "\n    " + printable(line);
             return fail(command, seen);
         }
-        case Op::ExpectNoLog:
-            if (std::optional<std::string> line = log_.find(command.text))
-                return fail(command, "seen: " + *line);
+        case Op::ExpectNoLog: {
+            const std::optional<std::string> line = log_.find(command.text);
+            lookedFor(command);
+            if (line) return fail(command, "seen: " + printable(*line));
             return true;
+        }
         case Op::ExpectScene: {
             const RunningLayer layer = runningLayer();
             if (layer.className == command.text) return true;
@@ -175,9 +182,17 @@ bool ScriptRunner::run(const Command& command) {
     }
 }
 
+// After the last expectation that looks for a text, the log need not keep lines for it.
+void ScriptRunner::lookedFor(const Command& command) {
+    const auto last = lastLookFor_.find(command.text);
+    if (last == lastLookFor_.end() || last->second != command.line) return;
+    log_.stopLookingFor(command.text);
+    lastLookFor_.erase(last);
+}
+
 bool ScriptRunner::fail(const Command& command, const std::string& seen) {
-    failure_ = scriptName_ + ":" + std::to_string(command.line) + ": " + formatCommand(command) +
-               ": " + seen;
+    failure_ = scriptName_ + ":" + std::to_string(command.line) + ": " +
+               printable(formatCommand(command)) + ": " + seen;
     return false;
 }
 

@@ -1,12 +1,14 @@
 // Plays a script into a session a frame at a time: the commands that are due, then one
-// frame, until a wait, a tap or a drag asks for frames to pass.
+// frame, until a wait, a tap or a drag asks for frames to pass. Commands are read from the
+// script as they come due, so a long script takes no more memory than a short one.
 #pragma once
 
+#include <istream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/geometry.h"
-#include "engine/touch.h"
 #include "script.h"
 
 namespace desktop {
@@ -18,30 +20,26 @@ class ScriptRunner {
 public:
     enum class Status { Running, Finished, Failed, Quit };
 
-    // The log must keep its lines (HostLog::keepLines) from before the game starts.
-    ScriptRunner(std::string scriptName, std::vector<Command> commands, Session& session,
-                 HostLog& log);
+    // `in` holds a script checkScript passed, and `lastLookFor` is what that found; the
+    // runner has the log keep the lines those expectations look for, from now on.
+    ScriptRunner(std::string scriptName, std::unique_ptr<std::istream> in,
+                 std::map<std::string, int> lastLookFor, Session& session, HostLog& log);
 
     Status beforeFrame();  // Running: the caller runs one frame now
     const std::string& failure() const { return failure_; }  // file:line: command: what was seen
 
 private:
-    struct Step {
-        enum Kind { Frames, Touch, Run } kind;
-        const Command* command;
-        long frames = 0;                                       // Frames
-        engine::TouchPhase phase = engine::TouchPhase::Began;  // Touch
-        engine::Vec2 point{};                                  // Touch
-    };
-
-    void expand(const Command& command);
-    bool run(const Command& command);  // false: failed (failure_ says why)
+    bool stepCommand();                      // the next piece of the command; false when it is done
+    bool run(const Command& command);        // false: failed (failure_ says why)
+    void lookedFor(const Command& command);  // an expectation of the log has run
     bool fail(const Command& command, const std::string& seen);
 
     std::string scriptName_;
-    std::vector<Command> commands_;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
+    std::unique_ptr<std::istream> in_;
+    ScriptReader reader_;
+    std::map<std::string, int> lastLookFor_;
+    std::optional<Command> command_;  // the one being played
+    long piece_ = 0;                  // of command_
     long framesLeft_ = 0;
     bool quit_ = false;
     Session& session_;

@@ -137,6 +137,17 @@ TEST_F(DesktopHost, AFailedExpectationNamesItsLineAndWhatWasSeen) {
     }
 }
 
+TEST_F(DesktopHost, AFailureShowsAnOversizedCommandCut) {
+    write("long.script", "wait 0.1\nexpect-log " + std::string(10000, 'z') + "\n");
+    const HostRun result = run({"--headless", "--script", "long.script", "--log", "game.log"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("long.script:2: expect-log zzz"), std::string::npos)
+        << result.output.substr(0, 500);
+    EXPECT_NE(result.output.find("... (10011 bytes): no such line"), std::string::npos)
+        << result.output.substr(0, 500);
+    EXPECT_LT(result.output.size(), 2000u);
+}
+
 TEST_F(DesktopHost, ABadScriptRunsNothing) {
     write("bad.script", "shot early.png\nwait 1\ntap 10 twenty\n");
     const HostRun result = run({"--headless", "--script", "bad.script", "--log", "game.log"});
@@ -150,13 +161,18 @@ TEST_F(DesktopHost, ABadScriptRunsNothing) {
 TEST_F(DesktopHost, RefusesWhatItCannotUseAndNamesIt) {
     write("ok.script", "wait 0.1\n");
     write("file", "not a directory");
+    write("scripts/a.script", "wait 0.1\n");
     const struct {
         std::vector<std::string> args;
         std::string says;
     } kBad[] = {
         {{"--resources", "no-such-dir"}, "the resource directory no-such-dir does not exist"},
         {{"--data-dir", "file/data"}, "the data directory file/data is not writable"},
-        {{"--script", "missing.script"}, "cannot read the script missing.script"},
+        {{"--script", "missing.script"}, "cannot read the script missing.script: no such file"},
+        {{"--script", "scripts"}, "cannot read the script scripts: it is a directory"},
+        {{"--size", std::string(300, '9') + "x\x01"},
+         "'" + std::string(120, '9') + "... (302 bytes)'"},
+        {{"--lang", "\x1b[2J"}, "bad --lang '\\x1b[2J'"},
         {{"--size", "1024by768"}, "bad --size '1024by768'"},
         {{"--bogus"}, "unknown option '--bogus'"},
     };

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
 #include "script.h"
 
 using desktop::Command;
@@ -91,7 +96,12 @@ const BadLine kBadLines[] = {
     {"tap inf 2", 1, "bad number 'inf'"},
     {"wait -1", 1, "bad number '-1': seconds cannot be negative"},
     {"drag 1 2 3 4 -0.5", 1, "seconds cannot be negative"},
+    {"wait 1e9", 1, "bad number '1e9': at most 86400 seconds"},
+    {"drag 1 2 3 4 86400.5", 1, "at most 86400 seconds"},
     {"# fine\nwait 1\n\nup 1 2 3\ntapp", 4, "up takes 2 arguments, got 3"},
+    // What came from outside is shown escaped and cut.
+    {"tap\x01\xff 1 2", 1, "unknown command 'tap\\x01\\xff'"},
+    {"wait 1\\2", 1, "bad number '1\\x5c2'"},
 };
 
 TEST(ScriptParser, NamesTheFirstBadLineAndKeepsNoCommands) {
@@ -103,6 +113,43 @@ TEST(ScriptParser, NamesTheFirstBadLineAndKeepsNoCommands) {
         EXPECT_NE(parsed.error->message.find(bad.says), std::string::npos) << parsed.error->message;
         EXPECT_TRUE(parsed.commands.empty());
     }
+}
+
+TEST(ScriptParser, AnOversizedTokenIsCutInItsMessage) {
+    const std::string word(5000, 'w');
+    const desktop::ParsedScript parsed = parseScript("wait 1\n" + word + " 1 2\n");
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(parsed.error->message,
+              "unknown command '" + std::string(120, 'w') + "... (5000 bytes)'");
+}
+
+TEST(ScriptParser, ReadsAStreamALineAtATimeAndStopsAtALineTooLong) {
+    std::istringstream in("wait 1\n# note\ntap 1 2\nexpect-log " +
+                          std::string(desktop::kMaxLineBytes, 'x') + "\nquit\n");
+    desktop::ScriptReader reader(in);
+    EXPECT_EQ(reader.next()->op, Op::Wait);
+    const std::optional<Command> tap = reader.next();
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->line, 3);
+    EXPECT_FALSE(reader.next());
+    ASSERT_TRUE(reader.error());
+    EXPECT_EQ(reader.error()->line, 4);
+    EXPECT_NE(reader.error()->message.find("longer than 65536 bytes"), std::string::npos);
+    EXPECT_FALSE(reader.next()) << "nothing after a bad line";
+}
+
+TEST(ScriptParser, TheFirstPassFindsTheLastExpectationOfEachText) {
+    std::istringstream good(
+        "expect-log [audio] music\nwait 1\nexpect-no-log boom\nexpect-log [audio] music\n"
+        "expect-scene MainScreen\n");
+    const desktop::ScriptCheck check = desktop::checkScript(good);
+    EXPECT_FALSE(check.error);
+    EXPECT_EQ(check.lastLookFor, (std::map<std::string, int>{{"[audio] music", 4}, {"boom", 3}}));
+
+    std::istringstream bad("expect-log x\ntap 1\n");
+    const desktop::ScriptCheck failed = desktop::checkScript(bad);
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->line, 2);
 }
 
 TEST(ScriptParser, WrittenCommandsReadBackTheSame) {
