@@ -258,7 +258,7 @@ P1_Hidden_Obj* startSearch(GameHarness& game, const Stop& stop) {
     game.advance(1.9);
     stop("second popup");
     press(game, level->popupBudgetButton);
-    game.advance(0.6);
+    game.advance(1);
     stop("searching");
     return level;
 }
@@ -400,16 +400,22 @@ bool menuTakesTouches(const Node* item) {
     return menu && menu->isEnabled() && menu->isTouchEnabled();
 }
 
-// What a control does: the selected picture of a colour does what the plain one does.
+// What a control does: the selected picture of a colour does what the plain one does, and a
+// spa cream bottle picks up its brush.
 std::string functionOf(const std::string& picture) {
-    const std::string selected = "Selected_";
+    const std::string selected = "Selected_", cream = "spa_Cream_Botal_";
     if (picture.rfind(selected, 0) == 0) return picture.substr(selected.size());
+    if (picture.rfind(cream, 0) == 0) return "spa_Use_brush_" + picture.substr(cream.size());
     return picture;
 }
+
+// The dimming picture under a popup: nothing drawn before it can be touched.
+constexpr const char* kDimming = "Complete_PopupBg.png";
 
 void collect(const Node* node, const std::string& titlePicture, std::vector<Control>& out) {
     if (!node->isVisible()) return;
     const std::string picture = pictureName(node);
+    if (picture == kDimming && shownOnScreen(node)) out.clear();
     bool control = false;
     if (auto* item = dynamic_cast<const engine::MenuItem*>(node))
         control = item->isEnabled() && menuTakesTouches(item);
