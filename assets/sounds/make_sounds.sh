@@ -5,6 +5,8 @@
 # voice, pitched up for a young bright voice; espeak-ng if Festival fails). Every other name
 # is a sound effect synthesised with sox below; "music.mp3" is a short loop. A file that is
 # already newer than this script is kept, so rebuilds only make what is missing.
+# Every sound leaves at one loudness (EBU R128, measured with ffmpeg): voice lines and
+# effects at -16 LUFS, the music at -20, true peaks at most -1 dBTP.
 set -euo pipefail
 
 script="$(readlink -f "$0")"
@@ -113,10 +115,10 @@ effect() {  # effect NAME OUT_WAV
     local out="$2"
     case "$1" in
         "Other button")
-            sox -n -r "$rate" -c 1 "$out" synth 0.1 sine 900-480 sine mix 1800-960 \
-                fade 0.002 0.1 0.07 gain -n -3 ;;
+            sox -n -r "$rate" -c 1 "$out" synth 0.14 sine 900-480 sine mix 1800-960 \
+                fade 0.002 0.14 0.05 gain -n -3 ;;
         "tap button")
-            sox -n -r "$rate" -c 1 "$out" synth 0.05 triangle 1500-700 fade 0.001 0.05 0.04 \
+            sox -n -r "$rate" -c 1 "$out" synth 0.09 triangle 1500-700 fade 0.001 0.09 0.04 \
                 gain -n -6 ;;
         "particle 1") arpeggio "$out" 0.06 pluck 0.35 E6 G6 B6 E7 ;;
         "particle 2") arpeggio "$out" 0.08 pluck 0.7 C6 E6 G6 C7 E7 ;;
@@ -155,13 +157,14 @@ effect() {  # effect NAME OUT_WAV
             sox -n -r "$rate" -c 1 "$out" synth 0.09 sine 400-1400 fade 0.001 0.09 0.05 \
                 gain -n -3 ;;
         "eyebrow cutter")
-            sox -n -r "$rate" -c 1 "$out.snip.wav" synth 0.04 whitenoise gain -10 highpass 4000 \
-                fade 0.001 0.04 0.03
-            sox "$out.snip.wav" "$out" pad 0.01 0.05 gain -n -4 ;;
+            sox -n -r "$rate" -c 1 "$out.snip.wav" synth 0.1 sine 3400 sine mix 5100 \
+                fade 0.001 0.1 0.06
+            sox "$out.snip.wav" "$out.gap.wav" pad 0 0.04
+            sox "$out.gap.wav" "$out.snip.wav" "$out" pad 0.01 0.05 gain -n -4 ;;
         "scissor cut")
-            sox -n -r "$rate" -c 1 "$out.snip.wav" synth 0.05 whitenoise gain -10 highpass 3500 \
-                synth 0.05 square amod 2900 fade 0.001 0.05 0.04
-            sox "$out.snip.wav" "$out.gap.wav" pad 0 0.09
+            sox -n -r "$rate" -c 1 "$out.snip.wav" synth 0.12 whitenoise gain -10 highpass 3500 \
+                synth 0.12 square amod 2900 fade 0.001 0.12 0.07
+            sox "$out.snip.wav" "$out.gap.wav" pad 0 0.07
             sox "$out.gap.wav" "$out.snip.wav" "$out" pad 0.01 0.1 gain -n -4 ;;
         "pop up entry")
             sox -n -r "$rate" -c 1 "$out" synth 0.32 sine 300-1200 fade 0.05 0.32 0.1 \
@@ -176,6 +179,38 @@ effect() {  # effect NAME OUT_WAV
     esac
 }
 
+# loudness FILE: integrated loudness (LUFS) and true peak (dBTP). A sound shorter than one
+# 0.4 s gating block is measured over that block, as if silence followed it; the resource
+# tests measure the same way.
+loudness() {
+    ffmpeg -nostdin -nostats -hide_banner -i "$1" -af "apad=whole_dur=0.4,ebur128=peak=true" \
+        -f null - 2>&1 | awk '/^ +I:/ { i = $2 } /^ +Peak:/ { p = $2 } END { print i, p }'
+}
+
+# encode_at_loudness WAV TARGET_LUFS MP3: measured after encoding, since the encoder moves the
+# peaks; the gain is corrected and a peak in the way is limited (pushing a little harder each
+# time, since the limiter takes back part of the gain) until both hold.
+encode_at_loudness() {
+    local wav="$1" target="$2" out="$3" level peak gain pass
+    for pass in $(seq 10); do
+        lame --quiet -b 64 "$wav" "$out"
+        read -r level peak < <(loudness "$out")
+        gain="$(awk -v t="$target" -v l="$level" 'BEGIN { printf "%.2f", t - l }')"
+        if awk -v g="$gain" -v p="$peak" 'BEGIN { exit !(g * g < 0.25 && p <= -1.2) }'; then
+            return
+        fi
+        if awk -v g="$gain" -v p="$peak" 'BEGIN { exit !(p + g > -1.5) }'; then
+            ffmpeg -nostdin -v error -y -i "$wav" \
+                -af "volume=$(awk -v g="$gain" 'BEGIN { print g + 1 }')dB,alimiter=limit=0.7:attack=0.5:release=8:level=false" \
+                -ar "$rate" -c:a pcm_s16le "$wav.next.wav"
+        else
+            sox "$wav" "$wav.next.wav" gain "$gain"
+        fi
+        mv -f "$wav.next.wav" "$wav"
+    done
+    echo "make_sounds: $(basename "$out" .part) stays at $level LUFS, peak $peak dBTP" >&2
+}
+
 make_one() {  # make_one OUT_DIR FILE_NAME; runs in its own process
     local dir="$1" name="$2" base="${2%.mp3}"
     work="$(mktemp -d)"
@@ -187,7 +222,9 @@ make_one() {  # make_one OUT_DIR FILE_NAME; runs in its own process
         effect "$base" "$work/out.wav"
     fi
     # Encoded next to its final name, then renamed: a file is never seen half-written.
-    lame --quiet -b 64 "$work/out.wav" "$part"
+    local target=-16
+    [[ "$base" == "music" ]] && target=-20
+    encode_at_loudness "$work/out.wav" "$target" "$part"
     mv -f "$part" "$dir/$name"
 }
 
