@@ -3,6 +3,7 @@
 #include <string>
 
 #include "draw.h"
+#include "girl_look.h"
 #include "registry.h"
 
 namespace {
@@ -11,20 +12,51 @@ using namespace gen;
 
 constexpr int kCardW = 400, kCardH = 440;
 
+// What the girl does on a card: she is shown in the activity, the props say which.
+enum class Activity { Spa, Makeup, Search, DressUp, None };
+
 struct Level {
     Color color;
-    const char* hero;  // big Twemoji in the window
+    Activity activity;
+    const char* prop;  // held up in front of her (or the lock of the unplayable card)
     const char* left;  // small companions
     const char* right;
     bool locked;
 };
 const Level kLevels[5] = {
-    {palette::mint, "1f9d6-200d-2640-fe0f", "1f952", "1f9fd", false},  // spa
-    {palette::pink, "1f484", "1f48b", "1f485", false},                 // makeup
-    {palette::sky, "1f50d", "1f451", "1f380", false},                  // hidden objects
-    {palette::lavender, "1f457", "1f460", "1f452", false},             // dress-up
-    {hex(0xc9c0d6), "1f512", "2728", "2728", true},                    // never playable
+    {palette::mint, Activity::Spa, "1f9fd", "1f952", "1f9f4", false},          // sponge
+    {palette::pink, Activity::Makeup, "1f484", "1f48b", "1f485", false},       // lipstick
+    {palette::sky, Activity::Search, "1f50d", "1f451", "1f48e", false},        // magnifier
+    {palette::lavender, Activity::DressUp, "1f457", "1f460", "1f452", false},  // dress
+    {hex(0xc9c0d6), Activity::None, "1f512", "2728", "2728", true},            // never playable
 };
+
+// The girl at her activity, in the card's window (centre x, y 176).
+void heroine(cairo_t* cr, const Level& l) {
+    const double cx = kCardW / 2.0;
+    if (l.activity == Activity::None) {
+        EmojiLook hero{.tint = withAlpha(hex(0x9d93ad), 0.35), .outline = 6, .shadowOffset = 5};
+        emoji(cr, l.prop, cx, 176, 190, hero);
+        return;
+    }
+    const bool spa = l.activity == Activity::Spa;
+    girl::portrait(cr, cx - 6, 172, 222, {.towel = spa, .closedEyes = spa});
+    if (spa) {  // cucumber slices over her eyes
+        for (int side : {-1, 1}) {
+            circle(cr, cx - 6 + side * 29, 189, 17);
+            fillRadial(cr, cx - 6 + side * 29, 189, 17, hex(0xe8f8c8), hex(0x7cc44a));
+            stroke(cr, hex(0x3f8a2a), 3);
+            cairo_new_path(cr);
+        }
+    }
+    EmojiLook prop{.outline = 5, .shadowOffset = 4, .rotationDeg = -14};
+    if (l.activity == Activity::DressUp) {
+        emoji(cr, "1f451", cx - 6, 66, 70, EmojiLook{.outline = 4, .shadowOffset = 3});
+        emoji(cr, l.prop, cx + 104, 236, 104, prop);
+    } else {
+        emoji(cr, l.prop, cx + 100, 240, 96, prop);
+    }
+}
 
 void levelCard(cairo_t* cr, int number, const Level& l) {
     Look look;
@@ -39,13 +71,9 @@ void levelCard(cairo_t* cr, int number, const Level& l) {
     fillRadial(cr, kCardW / 2.0, 170, 220, palette::white, lighten(l.color, 0.55));
     stroke(cr, withAlpha(palette::white, 0.95), 5);
     cairo_new_path(cr);
-    EmojiLook hero{.outline = 6, .shadowOffset = 5};
     EmojiLook small{.outline = 4, .shadowOffset = 3};
-    if (l.locked) {
-        hero.tint = withAlpha(hex(0x9d93ad), 0.35);
-        small.tint = withAlpha(hex(0xffffff), 0.3);
-    }
-    emoji(cr, l.hero, kCardW / 2.0, 176, 190, hero);
+    if (l.locked) small.tint = withAlpha(hex(0xffffff), 0.3);
+    heroine(cr, l);
     emoji(cr, l.left, 92, 266, 78, EmojiLook{small.tint, 4, palette::white, 3, -12});
     emoji(cr, l.right, kCardW - 92, 90, 74, EmojiLook{small.tint, 4, palette::white, 3, 14});
     // number badge

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw.h"
+#include "girl_look.h"
 #include "registry.h"
 
 namespace gen::girl {
@@ -71,21 +72,5 @@ void recolouredEmoji(cairo_t* cr, const std::string& codepoint, const ColourSwap
 
 // Hints: a dashed glowing outline of where to rub
 void hintOutline(cairo_t* cr, const PathFn& path);
-
-// The girl's colours
-namespace tone {
-inline constexpr Color skin = hex(0xffe1cf);
-inline constexpr Color skinShade = hex(0xf7c4ad);
-inline constexpr Color skinLine = hex(0xe5a187);
-inline constexpr Color cheek = hex(0xff9fb5);
-inline constexpr Color hair = hex(0x9a5b45);
-inline constexpr Color hairLight = hex(0xc47e5e);
-inline constexpr Color hairDark = hex(0x6e3b2f);
-inline constexpr Color iris = hex(0x8a5ad6);
-inline constexpr Color lash = hex(0x3d2436);
-inline constexpr Color brow = hex(0x7e4a3a);
-inline constexpr Color lips = hex(0xf58ca4);
-inline constexpr Color white = hex(0xfffbff);
-}  // namespace tone
 
 }  // namespace gen::girl
