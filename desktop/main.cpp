@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string why;
-        window = Window::open(o.width, o.height, why);
+        window = Window::open(o.width, o.height, resources + "/window_icon.png", why);
         if (!window && o.script.empty())
             return badInput("no display to open a window on (" + why +
                             "); use --headless --script FILE");

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/director.h"
+#include "engine/image.h"
 #include "engine/texture.h"
 #include "frame_clock.h"
 #include "script_runner.h"
@@ -26,7 +28,8 @@ Window::Window(int surfaceWidth, int surfaceHeight)
       surfaceHeight_(surfaceHeight),
       overlay_(kFrameWidth, kFrameHeight) {}
 
-std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight, std::string& why) {
+std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight,
+                                     const std::string& iconFile, std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return nullptr;
@@ -56,6 +59,16 @@ std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight, std::s
     if (!window->renderer_) {
         why = SDL_GetError();
         return nullptr;
+    }
+    window->windowWidth_ = width;
+    window->windowHeight_ = height;
+    engine::Image icon = engine::Image::loadPngFile(iconFile);
+    if (!icon.pixels.empty()) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface) SDL_SetWindowIcon(window->window_, surface);
+        SDL_FreeSurface(surface);
     }
     window->overlayTexture_ =
         SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -105,19 +118,44 @@ int Window::run(Session& session, ScriptRunner* script) {
     }
 }
 
+SDL_Rect Window::frameRect(int width, int height) const {
+    // A window manager may still impose another shape (a maximised window): then the frame
+    // keeps its own, with bars beside it.
+    const double scale = std::min(double(width) / surfaceWidth_, double(height) / surfaceHeight_);
+    const int w = std::max(1, int(surfaceWidth_ * scale + 0.5));
+    const int h = std::max(1, int(surfaceHeight_ * scale + 0.5));
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void Window::keepShape(int width, int height) {
+    const bool widthDragged = std::abs(width - windowWidth_) * windowHeight_ >=
+                              std::abs(height - windowHeight_) * windowWidth_;
+    if (widthDragged)
+        height = std::max(1, int(double(width) * surfaceHeight_ / surfaceWidth_ + 0.5));
+    else
+        width = std::max(1, int(double(height) * surfaceWidth_ / surfaceHeight_ + 0.5));
+    windowWidth_ = width;
+    windowHeight_ = height;
+    int now = 0, nowHeight = 0;
+    SDL_GetWindowSize(window_, &now, &nowHeight);
+    if (now != width || nowHeight != height) SDL_SetWindowSize(window_, width, height);
+}
+
 engine::Vec2 Window::designPoint(int x, int y) const {
     int width = 1, height = 1;
     SDL_GetWindowSize(window_, &width, &height);
-    const engine::Vec2 view(float(x) * float(surfaceWidth_) / float(std::max(1, width)),
-                            float(y) * float(surfaceHeight_) / float(std::max(1, height)));
+    const SDL_Rect r = frameRect(width, height);
+    const engine::Vec2 view(float(x - r.x) * float(surfaceWidth_) / float(r.w),
+                            float(y - r.y) * float(surfaceHeight_) / float(r.h));
     return engine::Director::instance().convertToGL(view);
 }
 
 void Window::pressed(Session& session, int x, int y) {
     int width = 1, height = 1;
     SDL_GetWindowSize(window_, &width, &height);
-    const float fx = float(x) * kFrameWidth / float(std::max(1, width));
-    const float fy = float(y) * kFrameHeight / float(std::max(1, height));
+    const SDL_Rect r = frameRect(width, height);
+    const float fx = float(x - r.x) * kFrameWidth / float(r.w);
+    const float fy = float(y - r.y) * kFrameHeight / float(r.h);
     if (overlay_.press(fx, fy)) {
         press_ = Press::Overlay;
         return;
@@ -135,6 +173,8 @@ bool Window::handleEvents(Session& session) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) session.background();
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) session.foreground();
+                if (event.window.event == SDL_WINDOWEVENT_RESIZED)
+                    keepShape(event.window.data1, event.window.data2);
                 break;
             case SDL_KEYDOWN:
                 if (!event.key.repeat &&
@@ -167,6 +207,9 @@ bool Window::handleEvents(Session& session) {
 
 void Window::present() {
     const engine::Texture& frame = engine::Director::instance().frame();
+    int width = 1, height = 1;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect shown = frameRect(width, height);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (!frame.isEmpty()) {
@@ -190,14 +233,13 @@ void Window::present() {
             }
             SDL_UnlockTexture(frameTexture_);
         }
-        // Exact fit: the whole frame over the whole window.
-        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, &shown);
     }
     if (overlay_.takeChanged()) {
         overlay_.paint(overlayPixels_);
         SDL_UpdateTexture(overlayTexture_, nullptr, overlayPixels_.data(), kFrameWidth * 4);
     }
-    if (!overlay_.isEmpty()) SDL_RenderCopy(renderer_, overlayTexture_, nullptr, nullptr);
+    if (!overlay_.isEmpty()) SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &shown);
     SDL_RenderPresent(renderer_);
 }
 

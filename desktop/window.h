@@ -1,5 +1,6 @@
 // The window runner: an SDL2 window showing the frame stretched to it, the mouse as one
 // finger, Escape and Backspace as the back key, minimise as background; 60 frames a second.
+// The window keeps the surface's shape when resized, so the picture is never squashed.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/geometry.h"
 #include "overlay.h"
 
+struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,8 +22,10 @@ class Session;
 
 class Window {
 public:
-    // Null when there is no display to open a window on; `why` says what failed.
-    static std::unique_ptr<Window> open(int surfaceWidth, int surfaceHeight, std::string& why);
+    // Null when there is no display to open a window on; `why` says what failed. The icon is a
+    // PNG (her face); a missing one leaves the system's.
+    static std::unique_ptr<Window> open(int surfaceWidth, int surfaceHeight,
+                                        const std::string& iconFile, std::string& why);
     ~Window();
 
     Overlay& overlay() { return overlay_; }
@@ -34,6 +38,8 @@ private:
     bool handleEvents(Session& session);  // false: the window was closed
     void pressed(Session& session, int x, int y);
     engine::Vec2 designPoint(int x, int y) const;
+    SDL_Rect frameRect(int width, int height) const;  // the surface's shape, centred in a size
+    void keepShape(int width, int height);            // the side the user did not drag follows
     void present();
 
     int surfaceWidth_, surfaceHeight_;
@@ -42,6 +48,7 @@ private:
     SDL_Texture* frameTexture_ = nullptr;
     SDL_Texture* overlayTexture_ = nullptr;
     int frameWidth_ = 0, frameHeight_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;  // as last kept
     Overlay overlay_;
     std::vector<uint32_t> overlayPixels_;
     enum class Press { None, Game, Overlay } press_ = Press::None;
