@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "HostCallRules.h"
 #include "engine/image.h"
 
+#ifndef MOONBLOOM_TOUR
+#error "MOONBLOOM_TOUR names the scripted tour"
+#endif
 #ifndef MOONBLOOM_BINARY
 #error "MOONBLOOM_BINARY names the desktop host under test"
 #endif
@@ -256,6 +260,78 @@ TEST_F(DesktopHost, ARecordedSessionReplaysHeadlessToTheSameLog) {
         EXPECT_GT(first.size(), 20u);
         EXPECT_EQ(lines(readText(dir_ / "replayed.log")), first);
     }
+}
+
+// What the tour tells the host, parsed back from the host's "call" log lines.
+struct LoggedCall {
+    engine::HostMethod method;
+    std::vector<std::string> args;
+};
+
+std::vector<LoggedCall> hostCalls(const std::vector<std::string>& log) {
+    const std::string mark = "[host] call ";
+    std::vector<LoggedCall> calls;
+    for (const std::string& line : log) {
+        if (line.rfind(mark, 0) != 0) continue;
+        const std::string rest = line.substr(mark.size());
+        const size_t space = rest.find(' '), open = rest.find(" (", space + 1);
+        const std::string target = rest.substr(0, space);
+        const size_t dot = target.rfind('.');
+        LoggedCall call{{target.substr(0, dot), target.substr(dot + 1),
+                         rest.substr(space + 1, open - space - 1)},
+                        {}};
+        const std::string list = rest.substr(open + 2, rest.size() - open - 3);
+        for (size_t q = list.find('"'); q != std::string::npos; q = list.find('"', q + 1)) {
+            const size_t end = list.find('"', q + 1);
+            call.args.push_back(list.substr(q + 1, end - q - 1));
+            q = end;
+        }
+        calls.push_back(call);
+    }
+    return calls;
+}
+
+std::vector<std::string> filesUnder(const fs::path& dir) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (!entry.is_directory()) files.push_back(entry.path().string());
+    return files;
+}
+
+// The tour without its pictures, with home, temporary and working directories of its own:
+// the host tells its host only the known calls and writes nothing outside the data directory.
+TEST_F(DesktopHost, TheTourSendsNothingPersonalAndWritesOnlyItsDataDirectory) {
+    std::string tour;
+    for (const std::string& line : lines(readText(MOONBLOOM_TOUR)))
+        if (line.rfind("shot ", 0) != 0) tour += line + "\n";
+    const fs::path script = write("tour.script", tour);
+    const fs::path home = dir_ / "home", tmp = dir_ / "tmp", cwd = dir_ / "cwd";
+    fs::create_directories(home);
+    fs::create_directories(tmp);
+    const HostRun r = run({"--headless", "--script", script.string(), "--data-dir",
+                           (dir_ / "data").string(), "--log", (dir_ / "tour.log").string()},
+                          "cwd",
+                          {{"HOME", home.string()},
+                           {"TMPDIR", tmp.string()},
+                           {"XDG_CONFIG_HOME", (home / ".config").string()},
+                           {"XDG_DATA_HOME", (home / ".local/share").string()},
+                           {"XDG_STATE_HOME", (home / ".local/state").string()}});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const std::vector<LoggedCall> calls = hostCalls(lines(readText(dir_ / "tour.log")));
+    EXPECT_GT(calls.size(), 6u);
+    std::string offenders;
+    for (const LoggedCall& call : calls) {
+        const std::string why = privacy::unexpectedCall(call.method, call.args);
+        if (!why.empty()) offenders += "  " + why + "\n";
+    }
+    EXPECT_TRUE(offenders.empty()) << "calls that should not reach the host:\n" << offenders;
+
+    std::string strays;
+    for (const fs::path& watched : {home, tmp, cwd})
+        for (const std::string& file : filesUnder(watched)) strays += "  " + file + "\n";
+    EXPECT_TRUE(strays.empty()) << "written outside the data directory:\n" << strays;
+    EXPECT_FALSE(filesUnder(dir_ / "data").empty()) << "the tour saved its language choice";
 }
 
 }  // namespace

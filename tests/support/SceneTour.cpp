@@ -1,6 +1,7 @@
 #include "SceneTour.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 
@@ -316,6 +317,8 @@ void playDressup(GameHarness& game, const Stop& stop) {
     press(game, view->doneButton());
     game.advance(1);
     stop("finished");
+    press(game, view->shareButton);
+    game.advance(1);
 }
 
 // ---- Controls ------------------------------------------------------------------------------
@@ -443,6 +446,13 @@ const std::vector<ScenePlay>& scenePlays() {
         {"dress-up", playDressup},
     };
     return plays;
+}
+
+std::string testName(const ScenePlay& play) {
+    std::string name;
+    for (char c : std::string(play.name))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
 }
 
 Rect artBox(const Node* node) {

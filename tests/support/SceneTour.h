@@ -19,7 +19,8 @@ struct ScenePlay {
     const char* name;
     void (*play)(GameHarness& game, const Stop& stop);  // from a fresh game to the scene's end
 };
-const std::vector<ScenePlay>& scenePlays();  // the front end, then each level as a child plays it
+const std::vector<ScenePlay>& scenePlays();   // the front end, then each level as a child plays it
+std::string testName(const ScenePlay& play);  // its name in letters and digits only
 
 struct Control {
     std::string picture;   // what it shows
