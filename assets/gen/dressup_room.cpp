@@ -32,13 +32,6 @@ void shelfPlank(cairo_t* cr, Point from, Point to, double thickness) {
     cairo_new_path(cr);
 }
 
-void knob(cairo_t* cr, double x, double y) {
-    heart(cr, x, y, 12);
-    fill(cr, palette::rose);
-    stroke(cr, palette::white, 1.5);
-    cairo_new_path(cr);
-}
-
 // Wall stripes, a dado rail, a wooden floor, bunting, a big mirror behind her and a rug.
 // Drawn around the design centre, so the wide phone picture is the same room, wider.
 void background(cairo_t* cr, int width) {
@@ -146,12 +139,29 @@ void leftCupboard(cairo_t* cr) {
     cairo_new_path(cr);
     shelfPlank(cr, {-12, 273}, {236, 178}, 9);
     shelfPlank(cr, {-12, 396}, {236, 291}, 9);
+    // Three closed drawers: a raised front with a bevel, a bar handle on two mounts.
     for (int i = 0; i < 3; ++i) {
-        roundedRect(cr, 0, 438 + i * 82, 228, 70, 12);
-        fillVertical(cr, 438 + i * 82, lighten(kCabinet, 0.35), 508 + i * 82, kCabinet);
+        const double top = 438 + i * 82;
+        roundedRect(cr, 0, top, 228, 70, 12);
+        fill(cr, darken(kCabinet, 0.12));
+        cairo_new_path(cr);
+        roundedRect(cr, 6, top + 5, 216, 58, 10);
+        fillVertical(cr, top + 5, lighten(kCabinet, 0.4), top + 63, kCabinet);
         stroke(cr, palette::white, 3);
         cairo_new_path(cr);
-        knob(cr, 114, 473 + i * 82);
+        roundedRect(cr, 18, top + 14, 192, 40, 8);
+        stroke(cr, withAlpha(darken(kCabinet, 0.25), 0.6), 2);
+        cairo_new_path(cr);
+        const double hy = top + 34;
+        for (double mx : {84.0, 144.0}) {
+            roundedRect(cr, mx - 6, hy - 8, 12, 16, 4);
+            fill(cr, darken(palette::gold, 0.15));
+            cairo_new_path(cr);
+        }
+        roundedRect(cr, 78, hy - 6, 72, 12, 6);
+        fillVertical(cr, hy - 6, lighten(palette::gold, 0.5), hy + 6, palette::gold);
+        stroke(cr, darken(palette::gold, 0.35), 2);
+        cairo_new_path(cr);
     }
     heart(cr, 114, 136, 26);
     fill(cr, palette::rose);

@@ -1,5 +1,6 @@
 // The dress-up wardrobe: hair styles, necklaces, shoes and dresses as she wears them, and the
 // panel items that choose them (hair stands, necklace busts, shoe tags, dresses on hangers).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -252,17 +253,21 @@ void hairOnGirl(cairo_t* cr, int style) {
     hairFront(cr, style);
 }
 
-// A round badge with a smiling mannequin head wearing the style.
+// A round badge with a smiling mannequin head wearing the style. The badges stand 50 points
+// apart on the sloping shelves, so each is 46 wide, sits on its shelf, and the two nearest the
+// wall lean in a little so none is cut by the screen's edge or covers its neighbour.
 void hairStand(cairo_t* cr, int style, int size) {
-    const double c = size / 2.0, r = c - 2;
+    constexpr double kRadius = 23;
+    constexpr double kLean[kHairStyles] = {0, 0, 0, 4, 0, 2, -2, 0};  // along x, screen points
+    const double cx = size / 2.0 + kLean[style - 1], cy = size / 2.0 + 6;
     const Color badge[8] = {palette::lilac, palette::blush, hex(0xd7f3ff), hex(0xfff0c2),
                             hex(0xe6fff4),  palette::lilac, hex(0xffe4d6), palette::blush};
-    roundButton(cr, c, c, r, badge[(style - 1) % 8]);
+    roundButton(cr, cx, cy, kRadius, badge[(style - 1) % 8]);
     cairo_save(cr);
-    circle(cr, c, c, r - 3);
+    circle(cr, cx, cy, kRadius - 3);
     cairo_clip(cr);
-    cairo_translate(cr, c, c + 6);
-    cairo_scale(cr, 0.43, 0.43);
+    cairo_translate(cr, cx, cy + 5);
+    cairo_scale(cr, 0.35, 0.35);
     hairBack(cr, style);
     mannequinHead(cr);
     hairFront(cr, style);
@@ -376,11 +381,13 @@ void shoePair(cairo_t* cr, int variant) {
     emoji(cr, code, 486, 648, kShoeSize);
 }
 
+// The shoe on a round badge: a flat sandal alone would be too thin to hit.
 void shoeTag(cairo_t* cr, int variant, int w, int h) {
+    roundButton(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 2, hex(0xfff0f7));
     EmojiLook look;
     look.outline = 2.5;
     look.shadowOffset = 2;
-    emoji(cr, kShoeEmoji[variant - 1], w / 2.0, h / 2.0, h - 8, look);
+    emoji(cr, kShoeEmoji[variant - 1], w / 2.0, h / 2.0, h - 12, look);
 }
 
 // Dresses ----------------------------------------------------------------------------------
@@ -649,12 +656,15 @@ std::vector<Picture> pictureList() {
     // The rail pictures and, over them, the invisible touch areas that choose a dress.
     const Point rail[5] = {{813, 407}, {860, 437}, {888, 419}, {966, 399}, {989, 456}};
     const Point touch[5] = {{797, 408}, {852, 435}, {902, 427}, {946, 410}, {1014, 457}};
+    // Wide enough to hit, narrow enough that neighbours 44 points apart do not cover each
+    // other; the last, half off the screen's edge, is wider so its visible part is too.
+    const int touchWidth[5] = {54, 54, 48, 48, 70};
     for (int n = 1; n <= 5; ++n) {
         const double x = rail[n - 1].x;
         list.push_back(placed(numbered("p4_panel_Dress_ (", n, ").png"), rail[n - 1], 120, 260,
                               [n, x](cairo_t* cr) { hanging(cr, n, x); }));
-        list.push_back(placed(numbered("1p4_panel_Dress_ (", n, ").png"), touch[n - 1], 54, 150,
-                              [n, x](cairo_t* cr) { hanging(cr, n, x); }));
+        list.push_back(placed(numbered("1p4_panel_Dress_ (", n, ").png"), touch[n - 1],
+                              touchWidth[n - 1], 150, [n, x](cairo_t* cr) { hanging(cr, n, x); }));
     }
     return list;
 }

@@ -172,10 +172,10 @@ void colourItem(cairo_t* cr, int tool, int item) {
             eyeShadowItem(cr, cx, cy, mk::kEyeShadow[i], mk::kEyeShadow[i], false);
             break;
         case 2:
-            mascara(cr, 6, cy, 112, 32, mk::kLash[i]);
+            mascara(cr, 6, cy, 112, 48, mk::kLash[i]);
             break;
         case 3:
-            pencil(cr, 6, cy, 106, 24, mk::kBrow[i]);
+            pencil(cr, 6, cy, 106, 46, mk::kBrow[i]);
             break;
         case 4:
             blushCompact(cr, cx, cy, 34, mk::kBlush[i]);
@@ -251,7 +251,7 @@ void mascaraTab(cairo_t* cr) {
 }
 
 void pencilTab(cairo_t* cr) {
-    uprightTab(cr, 70, 196, [](cairo_t* c) { pencil(c, -88, 0, 170, 34, mk::kBrow[0]); });
+    uprightTab(cr, 70, 196, [](cairo_t* c) { pencil(c, -88, 0, 170, 50, mk::kBrow[0]); });
 }
 
 void blusherTab(cairo_t* cr) {
@@ -287,18 +287,18 @@ void lipsTab(cairo_t* cr) {
 // ---------------------------------------------------------------- tools in hand
 
 void applicatorTool(cairo_t* cr) {
-    roundedRect(cr, 62, kTipY - 8, 134, 16, 8);
-    fillVertical(cr, kTipY - 8, hex(0xe3d6ff), kTipY + 8, hex(0xb79cf2));
+    roundedRect(cr, 62, kTipY - 12, 134, 24, 12);
+    fillVertical(cr, kTipY - 12, hex(0xe3d6ff), kTipY + 12, hex(0xb79cf2));
     stroke(cr, palette::plum, 2);
     cairo_new_path(cr);
     roundedRect(cr, 54, kTipY - 6, 14, 12, 3);
     fillStroke(cr, kSilver, darken(kSilver, 0.3), 2);
     cairo_new_path(cr);
-    cairo_move_to(cr, 56, kTipY - 13);
-    cairo_curve_to(cr, 20, kTipY - 16, 2, kTipY - 6, 2, kTipY);
-    cairo_curve_to(cr, 2, kTipY + 6, 20, kTipY + 16, 56, kTipY + 13);
+    cairo_move_to(cr, 56, kTipY - 18);
+    cairo_curve_to(cr, 20, kTipY - 30, 2, kTipY - 8, 2, kTipY);
+    cairo_curve_to(cr, 2, kTipY + 8, 20, kTipY + 30, 56, kTipY + 18);
     cairo_close_path(cr);
-    fillVertical(cr, kTipY - 16, hex(0xffd1e3), kTipY + 16, hex(0xff8fc4));
+    fillVertical(cr, kTipY - 24, hex(0xffd1e3), kTipY + 24, hex(0xff8fc4));
     stroke(cr, hex(0xd9589a), 2.5);
     cairo_new_path(cr);
 }
@@ -331,11 +331,11 @@ void brushTool(cairo_t* cr) {
 
 // Horizontal lipstick, bullet on the left.
 void lipstickTool(cairo_t* cr, Color c) {
-    roundedRect(cr, 82, kTipY - 20, 114, 40, 8);
-    fillVertical(cr, kTipY - 20, hex(0xffe08a), kTipY + 20, hex(0xf0a830));
+    roundedRect(cr, 82, kTipY - 25, 114, 50, 9);
+    fillVertical(cr, kTipY - 25, hex(0xffe08a), kTipY + 25, hex(0xf0a830));
     stroke(cr, hex(0xc98a1a), 2.5);
     cairo_new_path(cr);
-    cairo_rectangle(cr, 118, kTipY - 20, 10, 40);
+    cairo_rectangle(cr, 118, kTipY - 25, 10, 50);
     fill(cr, withAlpha(palette::white, 0.45));
     cairo_new_path(cr);
     roundedRect(cr, 58, kTipY - 16, 28, 32, 4);
@@ -362,10 +362,10 @@ void tool(cairo_t* cr, int t) {
             applicatorTool(cr);
             break;
         case 2:
-            mascara(cr, 2, kTipY, 194, 44, mk::kLash[0]);
+            mascara(cr, 2, kTipY, 194, 50, mk::kLash[0]);
             break;
         case 3:
-            pencil(cr, 2, kTipY, 186, 30, mk::kBrow[0]);
+            pencil(cr, 2, kTipY, 186, 48, mk::kBrow[0]);
             break;
         case 4:
             brushTool(cr);
@@ -514,11 +514,11 @@ std::vector<Picture> panelPictures() {
         }
     for (int j = 1; j <= 15; ++j) {
         list.push_back({numbered("Panel_Object_7_%d.png", j), kStickerItem, kStickerItem,
-                        [j](cairo_t* cr) { stickerItem(cr, kStickerItem, j, 52); }});
+                        [j](cairo_t* cr) { stickerItem(cr, kStickerItem, j, 58); }});
         list.push_back({numbered("Selected_Panel_Object_7_%d.png", j), kStickerItem, kStickerItem,
                         [j](cairo_t* cr) {
                             selectedPlate(cr, kStickerItem, kStickerItem);
-                            stickerItem(cr, kStickerItem, j, 52);
+                            stickerItem(cr, kStickerItem, j, 58);
                         }});
         // Item j places sticker j + 1.
         list.push_back({numbered("Stickr_Use_ (%d).png", j + 1), 58, 58,

@@ -125,8 +125,61 @@ void tray(cairo_t* cr, double left, double right, double top) {
     cairo_restore(cr);
 }
 
-void pageArrow(cairo_t* cr, bool pointsRight, int w, int h) {
-    arrowButton(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 3, pointsRight, 11, 14);
+// Turning the tray's page of tools: a stack of two mint pages, the top one with its corner
+// folded on the side it turns to and a curling arrow. Square and mint, so it never reads as
+// the level's round pink next arrow.
+void pageTurn(cairo_t* cr, bool forward, int w, int h) {
+    const double side = forward ? 1 : -1, ear = 18;
+    const double x0 = 6, y0 = 8, x1 = w - 6, y1 = h - 6;
+    Look back;
+    back.outline = 3;
+    back.shadowOffset = 3;
+    back.gloss = false;
+    friendlyShape(
+        cr, [&](cairo_t* c) { roundedRect(c, x0 - side * 3, y0 + 3, x1 - x0, y1 - y0, 9); },
+        lighten(palette::teal, 0.45), back);
+    // The top page, its turning corner cut off and folded back.
+    const double cx = forward ? x1 : x0;
+    const PathFn page = [&](cairo_t* c) {
+        cairo_new_path(c);
+        cairo_move_to(c, forward ? x0 : x1, y0);
+        cairo_line_to(c, cx - side * ear, y0);
+        cairo_line_to(c, cx, y0 + ear);
+        cairo_line_to(c, cx, y1);
+        cairo_line_to(c, forward ? x0 : x1, y1);
+        cairo_close_path(c);
+    };
+    Look front;
+    front.outline = 3;
+    front.shadowOffset = 0;
+    front.gloss = false;
+    friendlyShape(cr, page, palette::mint, front);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - side * ear, y0);
+    cairo_line_to(cr, cx - side * ear, y0 + ear);
+    cairo_line_to(cr, cx, y0 + ear);
+    cairo_close_path(cr);
+    fill(cr, palette::white);
+    stroke(cr, darken(palette::teal, 0.2), 2);
+    cairo_new_path(cr);
+    // A curling arrow over the page, towards the fold.
+    const double mx = w / 2.0 - side * 2, my = h / 2.0 + 6;
+    cairo_arc(cr, mx, my + 10, 14, 1.15 * 3.14159265, 1.85 * 3.14159265);
+    if (!forward) {
+        cairo_new_path(cr);
+        cairo_arc_negative(cr, mx, my + 10, 14, 1.85 * 3.14159265, 1.15 * 3.14159265);
+    }
+    stroke(cr, darken(palette::teal, 0.35), 8);
+    stroke(cr, palette::white, 4);
+    cairo_new_path(cr);
+    const double tx = mx + side * 13, ty = my + 4;
+    cairo_move_to(cr, tx + side * 8, ty + 2);
+    cairo_line_to(cr, tx - side * 5, ty - 8);
+    cairo_line_to(cr, tx - side * 3, ty + 9);
+    cairo_close_path(cr);
+    fill(cr, palette::white);
+    stroke(cr, darken(palette::teal, 0.35), 2);
+    cairo_new_path(cr);
 }
 
 // Points down; its tip is the picture's centre, so the arrow stands over the spot it marks.
@@ -170,8 +223,8 @@ std::vector<Picture> roomPictures() {
              parentSpace(cr, {517, 30}, 1240, 300);
              tray(cr, -110, 1146, 164);
          }},
-        {"next_dummy.png", 64, 68, [](cairo_t* cr) { pageArrow(cr, true, 64, 68); }},
-        {"prev_dummy.png", 64, 68, [](cairo_t* cr) { pageArrow(cr, false, 64, 68); }},
+        {"next_dummy.png", 64, 68, [](cairo_t* cr) { pageTurn(cr, true, 64, 68); }},
+        {"prev_dummy.png", 64, 68, [](cairo_t* cr) { pageTurn(cr, false, 64, 68); }},
         {"Indication2.png", 100, 200, hintArrow},
         // Invisible check points, markers and the eraser: a soft round dab.
         {"Brush.png", 20, 20,

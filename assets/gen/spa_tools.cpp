@@ -55,7 +55,7 @@ void maskBrush(cairo_t* cr, Pt tip, Pt end, Bristles kind, Color bristle, Color 
     cairo_save(cr);
     alongTool(cr, tip, end);
     const double head = kind == Bristles::Fan ? 52 : 44;
-    const double half = kind == Bristles::Fan ? 32 : kind == Bristles::Flat ? 19 : 12;
+    const double half = kind == Bristles::Fan ? 32 : kind == Bristles::Flat ? 19 : 14;
     // Handle, then the ferrule, then the bristles over it.
     cairo_new_path(cr);
     cairo_move_to(cr, head + 10, -8);
@@ -318,6 +318,21 @@ void dish(cairo_t* cr, double w, double h, Color c) {
 
 // ---------------------------------------------------------------- page 5 and 6 tools
 
+// A soft mat under a slim tool on the tray: the size of what a small finger can hit.
+void toolMat(cairo_t* cr, double w, double h, double matHeight) {
+    Look look;
+    look.outline = 3;
+    look.shadowOffset = 2;
+    look.shadowBlur = 3;
+    look.gloss = false;
+    friendlyShape(
+        cr,
+        [&](cairo_t* c) {
+            roundedRect(c, 4, (h - matHeight) / 2, w - 8, matHeight, matHeight / 2);
+        },
+        hex(0xfbeaf4), look);
+}
+
 // Tweezers pointing left; the tips meet at the working end when closed.
 void tweezers(cairo_t* cr, Pt tip, double len, bool open) {
     const double spread = open ? 12 : 2.5;
@@ -478,6 +493,7 @@ std::vector<Picture> toolPictures() {
                         tweezers(cr, {18, 30}, 200, false);
                     }});
     list.push_back({"spa_Eye_Bro_Hair_Remover_Panel.png", 240, 80, [](cairo_t* cr) {
+                        toolMat(cr, 240, 80, 58);
                         tweezers(cr, {14, 40}, 204, false);
                     }});
     // Pimple remover: flipped in the hand, its loop at the probe (50 left, 90 up).
@@ -486,6 +502,7 @@ std::vector<Picture> toolPictures() {
                         pimpleRemover(cr, loop, {22, 232});
                     }});
     list.push_back({"spa_Pimple_remover_Panel.png", 210, 60, [](cairo_t* cr) {
+                        toolMat(cr, 210, 60, 52);
                         pimpleRemover(cr, {16, 30}, {200, 30});
                     }});
     list.push_back({"spa_Eye_Dark_Part_Remover_Plate.png", 190, 84,
@@ -496,6 +513,7 @@ std::vector<Picture> toolPictures() {
                         dotRemover(cr, head, {212, 96});
                     }});
     list.push_back({"spa_Dot_Remover_Panel.png", 200, 60, [](cairo_t* cr) {
+                        toolMat(cr, 200, 60, 52);
                         dotRemover(cr, {10, 30}, {194, 30});
                     }});
     list.push_back({"spa_Steamer_Use.png", 170, 190, steamerInHand});
