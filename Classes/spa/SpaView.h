@@ -302,5 +302,5 @@ private:
     bool workOnSpot(Side side);  // false when the probe misses the spot
 
     // Completion
-    void speakSoon(int line);  // voiceLine, then audioSound after 0.01 s
+    void speakSoon(int line, float delay = 0.01f);  // voiceLine, then audioSound once after delay
 };

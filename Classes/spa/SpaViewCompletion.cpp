@@ -51,9 +51,9 @@ bool SpaView::Completion::all() const {
            leftSpot && rightSpot && levelOpen;
 }
 
-void SpaView::speakSoon(int line) {
+void SpaView::speakSoon(int line, float delay) {
     voiceLine = line;
-    requestOnce("audioSound", &SpaView::audioSound, 0.01f);
+    requestOnce("audioSound", &SpaView::audioSound, delay);
 }
 
 void SpaView::audioSound() {

@@ -186,8 +186,7 @@ void SpaView::completeMask(int c) {
     brush.item->setVisible(true);
     eyeOpen();
     if (spend(cycle.maskVoiceGiven, true)) {
-        voiceLine = rules.maskVoice;
-        requestOnce("audioSound", &SpaView::audioSound, rules.maskVoiceDelay);
+        speakSoon(rules.maskVoice, rules.maskVoiceDelay);
         tool_finish_prtcl();
         done.mask[c] = true;
     }
@@ -317,8 +316,7 @@ void SpaView::maskWashEnd(int c, bool perFrame) {
             if (done.mask[0]) w.dirt->setOpacity(0);
             reset();
             if (!perFrame && spend(given, done.mask[0] && !done.shower[0])) {
-                voiceLine = 4;
-                audioSound();
+                speakSoon(4, 0);
                 tool_finish_prtcl();
                 done.shower[0] = true;
             }
@@ -376,16 +374,14 @@ void SpaView::dirtWashEnd(int c, bool perFrame) {
             eyeOpen();
             if (!perFrame) {
                 if (washVoice1 && shower1Due) {
-                    voiceLine = 4;
-                    audioSound();
+                    speakSoon(4, 0);
                     washVoice1 = false;
                 }
                 w.dirt->setOpacity(0);
                 w.mask->setOpacity(0);
                 unscheduleShowerCheck(0);
                 if (spend(given, done.mask[0] && !done.shower[0])) {
-                    voiceLine = 4;
-                    audioSound();
+                    speakSoon(4, 0);
                     tool_finish_prtcl();
                     done.shower[0] = true;
                 }

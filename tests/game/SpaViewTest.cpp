@@ -1030,6 +1030,38 @@ TEST(SpaCompletion, TowelSixLastSaysTheEndLineInsteadOfItsOwnOnce) {
     EXPECT_EQ(s.bursts("PhaseCompleteParticle.png"), 1);
 }
 
+// The first shower's compliment waits for the frame, so the level end of the same move can
+// turn it into the end line; the dirt wash's two voice clauses give one compliment.
+TEST(SpaCompletion, TheFirstShowerLastSaysOnlyTheEndLineWhicheverWashEndsIt) {
+    struct Case {
+        const char* wash;
+        int maskOpacity, dirtOpacity;  // one move from the end of that wash
+    };
+    const Case cases[] = {{"mask", 10, 255}, {"dirt", 0, 10}};
+    for (const Case& c : cases) {
+        for (bool last : {true, false}) {
+            SpaScene s;
+            s.start();
+            Spa* spa = s.spa;
+            s.allDoneBut([&](Spa::Completion& d) {
+                d.shower[0] = false;
+                d.towel[0] = last;
+            });
+            spa->cycles[0].brushed = spa->washVoice1 = true;
+            spa->coveredCount = 95;
+            spa->cycles[0].mask->setOpacity(uint8_t(c.maskOpacity));
+            spa->cycles[0].dirt->setOpacity(uint8_t(c.dirtOpacity));
+            s.press(Spa::kShower1);
+            s.move(kOverFace);
+            ASSERT_TRUE(spa->done.shower[0]) << c.wash;
+            EXPECT_EQ(spa->done.levelOpen, !last) << c.wash;
+            s.game.advance(0.05);
+            EXPECT_EQ(s.played("MY FACE LOOKS BEAUTIFUL.mp3"), last ? 1 : 0) << c.wash;
+            EXPECT_EQ(s.played("WOW REFRESHING .mp3"), last ? 0 : 1) << c.wash;
+        }
+    }
+}
+
 TEST(SpaCompletion, TheRightEyePadLastEndsTheLevelWithoutTheEndLine) {
     SpaScene s;
     s.start();
