@@ -81,7 +81,7 @@ void SpaView::cutHair(int hair, Side side) {
     const Vec2 p = sprite->position();
     sprite->runAction(
         Sequence::create({JumpTo::create(0.3f, p, fy() * 50, 1),
-                          MoveTo::create(0.5f, Vec2(p.x, p.y - 500)), Hide::create()}));
+                          MoveTo::create(0.5f, Vec2(p.x, p.y - fy() * 500)), Hide::create()}));
     hairCut[hair] = true;
     if (!std::all_of(hairCut.begin(), hairCut.end(), [](bool cut) { return cut; })) return;
     if (side == kRight) {

@@ -1127,6 +1127,26 @@ TEST(SpaFeatures, TheBrowProbeTrailsAndTakesOneHairPerBrowAMove) {
     EXPECT_FALSE(spa->browStarted[Spa::kRight]);
 }
 
+// The jump and the fall are heights of the design space, so both follow the vertical factor.
+TEST(SpaFeatures, ACutHairFallsFiveHundredDesignPoints) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(4);
+    Sprite* hair = spa->browHairs[0];
+    const Vec2 from = hair->position();
+    s.press(Spa::kEyebrowRemover);
+    const Vec2 finger = from + Vec2(190, -30);
+    s.move(finger);
+    My_ScreenSize = engine::Size(1024, 384);  // half as tall: fy is 0.5
+    s.move(finger);
+    ASSERT_TRUE(spa->hairCut[0]);
+    s.game.advance(1);
+    EXPECT_NEAR(hair->position().y, from.y - 250, 1);
+    EXPECT_FLOAT_EQ(hair->position().x, from.x);
+    My_ScreenSize = engine::Size(1024, 768);
+}
+
 TEST(SpaFeatures, ThePimpleRemoverTakesOnePimpleAMove) {
     SpaScene s;
     s.start();
