@@ -237,8 +237,7 @@ Scene* dressup_view::scene() {
 }
 
 dressup_view* dressup_view::create() {
-    auto* layer = new dressup_view();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new dressup_view(), &dressup_view::init);
 }
 
 bool dressup_view::init() {

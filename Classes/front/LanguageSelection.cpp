@@ -25,8 +25,7 @@ Scene* LanguageSelection::scene() {
 }
 
 LanguageSelection* LanguageSelection::create() {
-    auto* layer = new LanguageSelection();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new LanguageSelection(), &LanguageSelection::init);
 }
 
 bool LanguageSelection::init() {

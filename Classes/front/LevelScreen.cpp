@@ -32,8 +32,7 @@ Scene* LevelScreen::scene() {
 }
 
 LevelScreen* LevelScreen::create() {
-    auto* layer = new LevelScreen();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new LevelScreen(), &LevelScreen::init);
 }
 
 bool LevelScreen::init() {

@@ -56,8 +56,7 @@ Scene* MainScreen::scene() {
 }
 
 MainScreen* MainScreen::create() {
-    auto* layer = new MainScreen();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new MainScreen(), &MainScreen::init);
 }
 
 bool MainScreen::init() {

@@ -52,8 +52,7 @@ void fold(Menu* menu, MenuItem* item, Vec2 home, float delay, float duration) {
 }  // namespace
 
 SettingPanel* SettingPanel::create() {
-    auto* layer = new SettingPanel();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new SettingPanel(), &SettingPanel::init);
 }
 
 SettingPanel::Button SettingPanel::addButton(const char* normal, const char* selected,

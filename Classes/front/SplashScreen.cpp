@@ -11,8 +11,7 @@ engine::Scene* SplashScreen::scene() {
 }
 
 SplashScreen* SplashScreen::create() {
-    auto* layer = new SplashScreen();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new SplashScreen(), &SplashScreen::init);
 }
 
 bool SplashScreen::init() {

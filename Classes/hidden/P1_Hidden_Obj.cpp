@@ -188,8 +188,7 @@ Scene* P1_Hidden_Obj::scene() {
 }
 
 P1_Hidden_Obj* P1_Hidden_Obj::create() {
-    auto* layer = new P1_Hidden_Obj();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new P1_Hidden_Obj(), &P1_Hidden_Obj::init);
 }
 
 bool P1_Hidden_Obj::init() {

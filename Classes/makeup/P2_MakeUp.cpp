@@ -261,8 +261,7 @@ Scene* P2_MakeUp::scene() {
 }
 
 P2_MakeUp* P2_MakeUp::create() {
-    auto* layer = new P2_MakeUp();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new P2_MakeUp(), &P2_MakeUp::init);
 }
 
 bool P2_MakeUp::init() {

@@ -6,8 +6,7 @@
 using namespace engine;
 
 HintAnimation* HintAnimation::create() {
-    auto* layer = new HintAnimation();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new HintAnimation(), &HintAnimation::init);
 }
 
 bool HintAnimation::init() {

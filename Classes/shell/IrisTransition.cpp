@@ -7,8 +7,8 @@
 using namespace engine;
 
 IrisTransition* IrisTransition::create(float duration, Scene* incoming) {
-    auto* transition = new IrisTransition();
-    return autoreleased(transition, transition->initWithDuration(duration, incoming));
+    return autoreleased(new IrisTransition(), &IrisTransition::initWithDuration, duration,
+                        incoming);
 }
 
 void IrisTransition::onEnter() {

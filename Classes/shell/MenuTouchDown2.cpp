@@ -16,8 +16,8 @@ MenuTouchDown2* MenuTouchDown2::createWithItems(engine::MenuItem* first,
 }
 
 MenuTouchDown2* MenuTouchDown2::createWithArray(const std::vector<engine::MenuItem*>& items) {
-    auto* menu = new MenuTouchDown2();
-    if (!engine::autoreleased(menu, menu->init())) return nullptr;
+    auto* menu = engine::autoreleased(new MenuTouchDown2(), &MenuTouchDown2::init);
+    if (!menu) return nullptr;
     for (engine::MenuItem* item : items)
         if (item) menu->addChild(item);
     return menu;

@@ -6,8 +6,7 @@
 #include "shell/ScreenMetrics.h"
 
 ParticleSetup* ParticleSetup::create() {
-    auto* layer = new ParticleSetup();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new ParticleSetup(), &ParticleSetup::init);
 }
 
 bool ParticleSetup::init() {

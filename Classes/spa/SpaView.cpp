@@ -127,8 +127,7 @@ Scene* SpaView::scene() {
 }
 
 SpaView* SpaView::create() {
-    auto* layer = new SpaView();
-    return engine::autoreleased(layer, layer->init());
+    return engine::autoreleased(new SpaView(), &SpaView::init);
 }
 
 bool SpaView::init() {

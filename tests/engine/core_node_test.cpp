@@ -31,6 +31,10 @@ class Tracked : public Node {
 public:
     explicit Tracked(bool& destroyed) : destroyed_(destroyed) {}
     ~Tracked() override { destroyed_ = true; }
+    bool setUp(bool succeeds, int mark, int* seen) {
+        *seen = mark;
+        return succeeds;
+    }
 
 private:
     bool& destroyed_;
@@ -68,17 +72,24 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
 // A raw pointer never turns into an owning handle unseen: that would take a second count.
 static_assert(!std::is_convertible_v<Node*, RefPtr<Node>>);
 
-TEST(Ref, AutoreleasedHandsANewObjectToThePoolOrReleasesAFailedSetUp) {
-    for (const bool setUp : {true, false}) {
-        SCOPED_TRACE(setUp);
+TEST(Ref, AutoreleasedRunsTheSetUpStepThenHandsTheObjectToThePool) {
+    for (const bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds);
         bool destroyed = false;
         auto* node = new Tracked(destroyed);
-        EXPECT_EQ(autoreleased(node, setUp), setUp ? node : nullptr);
-        EXPECT_EQ(destroyed, !setUp);
-        if (setUp) EXPECT_EQ(node->referenceCount(), 1);
+        int seen = 0;
+        Node* made = autoreleased(node, &Tracked::setUp, succeeds, 7, &seen);
+        EXPECT_EQ(seen, 7);  // the step ran, with its arguments
+        EXPECT_EQ(made, succeeds ? node : nullptr);
+        EXPECT_EQ(destroyed, !succeeds);  // a failed set-up is released at once
+        if (succeeds) EXPECT_EQ(node->referenceCount(), 1);
         AutoreleasePool::instance().drain();
         EXPECT_TRUE(destroyed);
     }
+    bool destroyed = false;
+    EXPECT_NE(autoreleased(new Tracked(destroyed)), nullptr);  // nothing to set up
+    AutoreleasePool::instance().drain();
+    EXPECT_TRUE(destroyed);
 }
 
 TEST(Geometry, EmptyRectsContainAndMeetNothing) {

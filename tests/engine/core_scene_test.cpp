@@ -36,8 +36,8 @@ private:
 class PlainTransition : public TransitionScene {
 public:
     static PlainTransition* create(float seconds, Scene* incoming) {
-        auto* t = new PlainTransition();
-        return autoreleased(t, t->initWithDuration(seconds, incoming));
+        return autoreleased(new PlainTransition(), &PlainTransition::initWithDuration, seconds,
+                            incoming);
     }
     using TransitionScene::hideOutShowIn;
 };

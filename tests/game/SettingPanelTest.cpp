@@ -208,8 +208,7 @@ class MaskingActivity : public ActivityLayer {
 public:
     static engine::Scene* scene() { return sceneWith<MaskingActivity>(); }
     static MaskingActivity* create() {
-        auto* layer = new MaskingActivity();
-        return engine::autoreleased(layer, layer->init());
+        return engine::autoreleased(new MaskingActivity(), &MaskingActivity::init);
     }
     bool init() override {
         if (!ActivityLayer::init()) return false;

@@ -20,7 +20,7 @@ Scene* LevelPlaceholder::scene(int level) {
 LevelPlaceholder* LevelPlaceholder::create(int level) {
     auto* layer = new LevelPlaceholder();
     layer->level_ = level;
-    return autoreleased(layer, layer->init());
+    return autoreleased(layer, &LevelPlaceholder::init);
 }
 
 bool LevelPlaceholder::init() {

@@ -59,14 +59,20 @@ private:
     T* p_ = nullptr;
 };
 
-// The one create pattern: construct with new, set up, then hand the object over here.
-// When the set-up failed the object is released again and null comes back; otherwise the
-// pool takes the object's first reference until the end of the tick.
-template <class T>
-T* autoreleased(T* object, bool setUp = true) {
-    if (!setUp) {
-        object->release();
-        return nullptr;
+// The one create pattern: construct with new and hand the object over here, naming its set-up
+// step and the step's arguments if it has one (autoreleased(new Sprite(), &Sprite::init)).
+// A step that returns false releases the object again and gives null; otherwise the pool takes
+// the object's first reference until the end of the tick.
+template <class T, class... SetUp>
+T* autoreleased(T* object, SetUp&&... setUp) {
+    if constexpr (sizeof...(SetUp) > 0) {
+        const bool ready = [object](auto step, auto&&... args) {
+            return (object->*step)(std::forward<decltype(args)>(args)...);
+        }(std::forward<SetUp>(setUp)...);
+        if (!ready) {
+            object->release();
+            return nullptr;
+        }
     }
     object->autorelease();
     return object;

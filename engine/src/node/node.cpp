@@ -33,8 +33,7 @@ ActionManager& actions() {
 }  // namespace
 
 Node* Node::create() {
-    auto* node = new Node();
-    return autoreleased(node, node->init());
+    return autoreleased(new Node(), &Node::init);
 }
 
 Node::Node() = default;

@@ -6,8 +6,7 @@
 namespace engine {
 
 Sprite* Sprite::create() {
-    auto* sprite = new Sprite();
-    return autoreleased(sprite, sprite->init());
+    return autoreleased(new Sprite(), &Sprite::init);
 }
 
 bool Sprite::init() {

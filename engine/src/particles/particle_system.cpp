@@ -104,8 +104,8 @@ std::vector<uint8_t> inflateAny(const std::vector<uint8_t>& in) {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* system = new ParticleSystem();
-    if (!autoreleased(system, system->init())) return nullptr;
+    auto* system = autoreleased(new ParticleSystem(), &ParticleSystem::init);
+    if (!system) return nullptr;
     // A missing or unreadable list is logged by the reader; the system stays empty.
     const PlistValue dict = loadPlistResource(plistFile);
     if (dict.isDictionary()) system->initWithDictionary(dict, plistFile);

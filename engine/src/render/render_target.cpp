@@ -22,8 +22,7 @@ RenderTarget* RenderTarget::create(int widthPx, int heightPx) {
         log(kEngineTag, "render target of %d x %d refused", widthPx, heightPx);
         return nullptr;
     }
-    auto* target = new RenderTarget();
-    return autoreleased(target, target->initWithSize(widthPx, heightPx));
+    return autoreleased(new RenderTarget(), &RenderTarget::initWithSize, widthPx, heightPx);
 }
 
 RenderTarget::~RenderTarget() = default;

@@ -14,8 +14,7 @@ TouchDispatcher& dispatcher() {
 }  // namespace
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    return autoreleased(layer, layer->init());
+    return autoreleased(new Layer(), &Layer::init);
 }
 
 bool Layer::init() {
@@ -87,8 +86,8 @@ LayerColor* LayerColor::create(Color4B color) {
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!autoreleased(layer, layer->init())) return nullptr;
+    auto* layer = autoreleased(new LayerColor(), &LayerColor::init);
+    if (!layer) return nullptr;
     layer->setColor(Color3B{color.r, color.g, color.b});
     layer->setOpacity(color.a);
     layer->setContentSize(Size(width, height));

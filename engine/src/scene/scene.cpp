@@ -6,8 +6,7 @@
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    return autoreleased(scene, scene->init());
+    return autoreleased(new Scene(), &Scene::init);
 }
 
 bool Scene::init() {

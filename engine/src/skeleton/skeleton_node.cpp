@@ -113,8 +113,8 @@ SkeletonNode::~SkeletonNode() = default;
 
 SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
                                    float skeletonScale) {
-    auto* node = new SkeletonNode();
-    if (!autoreleased(node, node->init())) return nullptr;
+    auto* node = autoreleased(new SkeletonNode(), &SkeletonNode::init);
+    if (!node) return nullptr;
     node->loaded_ = skeleton::load(jsonFile, atlasFile, skeletonScale);
     node->scheduleUpdate();
     return node;

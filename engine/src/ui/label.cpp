@@ -6,8 +6,8 @@
 namespace engine {
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
-    auto* label = new Label();
-    if (!autoreleased(label, label->init())) return nullptr;
+    auto* label = autoreleased(new Label(), &Label::init);
+    if (!label) return nullptr;
     label->text_ = text;
     label->fontName_ = fontName;
     label->fontSize_ = fontSize;

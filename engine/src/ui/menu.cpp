@@ -35,14 +35,13 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     auto picture = [](const std::string& name) {
         return name.empty() ? nullptr : Sprite::create(name);
     };
-    auto* item = new MenuItemImage();
-    return autoreleased(item, item->initWithImages(picture(normal), picture(selected),
-                                                   picture(disabled), std::move(cb)));
+    return autoreleased(new MenuItemImage(), &MenuItemImage::initWithImages, picture(normal),
+                        picture(selected), picture(disabled), std::move(cb));
 }
 
 MenuItemImage* MenuItemImage::create(Sprite* normal, Sprite* selected, Callback cb) {
-    auto* item = new MenuItemImage();
-    return autoreleased(item, item->initWithImages(normal, selected, nullptr, std::move(cb)));
+    return autoreleased(new MenuItemImage(), &MenuItemImage::initWithImages, normal, selected,
+                        nullptr, std::move(cb));
 }
 
 bool MenuItemImage::initWithImages(Sprite* normal, Sprite* selected, Sprite* disabled,
@@ -123,8 +122,7 @@ void MenuItemImage::setColor(Color3B c) {
 // Menu
 
 Menu* Menu::create() {
-    auto* menu = new Menu();
-    return autoreleased(menu, menu->init());
+    return autoreleased(new Menu(), &Menu::init);
 }
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {

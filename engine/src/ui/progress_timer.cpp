@@ -15,8 +15,9 @@ Vec2 clamp01(Vec2 v) {
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new ProgressTimer();
-    if (!autoreleased(timer, sprite && timer->init())) return nullptr;
+    if (!sprite) return nullptr;
+    auto* timer = autoreleased(new ProgressTimer(), &ProgressTimer::init);
+    if (!timer) return nullptr;
     timer->sprite_ = RefPtr<Sprite>(sprite);
     timer->setContentSize(sprite->contentSize());
     timer->setAnchorPoint(Vec2(0.5f, 0.5f));
