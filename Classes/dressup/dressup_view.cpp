@@ -13,12 +13,12 @@
 #include "front/LevelScreen.h"
 #include "front/SettingPanel.h"
 #include "makeup/MaskedSprite.h"
+#include "shell/ButtonFeedback.h"
 #include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/IrisTransition.h"
 #include "shell/LevelRouting.h"
 #include "shell/MenuTouchDown2.h"
-#include "shell/NodeFactory.h"
 #include "shell/ParticleSetup.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/demoClass.h"
@@ -189,10 +189,6 @@ const Vec2 kParkedAway(10000, 10000);  // plain: off the screen for the finished
 constexpr int kDonePulseTag = 4001;
 constexpr const char* kSharePicture = "Image_Save.png";
 
-void play(const char* effect) {
-    Audio::instance().playEffect(effect);
-}
-
 std::string picture(const char* format, int variant) {
     char name[96];
     std::snprintf(name, sizeof name, format, variant);
@@ -224,17 +220,7 @@ Sequence* wiggle() {
         {RotateTo::create(0.1f, -5), RotateTo::create(0.1f, 5), RotateTo::create(0.1f, 0)});
 }
 
-// The press of a finishing button: down to scale 1 and back.
-Sequence* pressPulse(float halfSeconds) {
-    return Sequence::create(
-        {ScaleTo::create(halfSeconds, fm() * 1), ScaleTo::create(halfSeconds, fm() * 1.2f)});
-}
-
 }  // namespace
-
-Scene* dressup_view::scene() {
-    return sceneWith<dressup_view>();
-}
 
 dressup_view* dressup_view::create() {
     return engine::autoreleased(new dressup_view(), &dressup_view::init);
@@ -282,7 +268,7 @@ bool dressup_view::init() {
 
     requestOnce("entrySound", &dressup_view::entrySound, 2.0f);
     ScaleMyView_Init();
-    schedule("ScaleMyView", [this](float) { ScaleMyView(); });
+    requestEveryFrame("ScaleMyView", &dressup_view::ScaleMyView);
     callmasking();
     return true;
 }
@@ -485,7 +471,7 @@ void dressup_view::checkLevelComplete() {
     if (!(isHairChosen == 1 && isNecklaceChosen == 1 && isShoesChosen == 1 && isDressChosen == 1))
         return;
     if (doneButton_->getActionByTag(kDonePulseTag)) return;
-    Action* pulse = RepeatForever::create(pressPulse(0.5f));
+    Action* pulse = RepeatForever::create(pop(1, 1.2f, 0.5f));
     pulse->setTag(kDonePulseTag);
     doneButton_->runAction(pulse);
 }
@@ -500,7 +486,7 @@ void dressup_view::touchesBegan(const TouchSet& touches) {
     if (previousButton->boundingBox().containsPoint(touchPoint) &&
         previousButton->numberOfRunningActions() == 0) {
         play("Other button.mp3");
-        previousButton->runAction(pressPulse(0.3f));
+        previousButton->runAction(pop(1, 1.2f, 0.3f));
         replaceSceneWithIris(activityScene(3), 0.5f);
     }
 
@@ -510,7 +496,7 @@ void dressup_view::touchesBegan(const TouchSet& touches) {
 
     if (menuButton->boundingBox().containsPoint(touchPoint)) {
         play("Other button.mp3");
-        menuButton->runAction(pressPulse(0.5f));
+        menuButton->runAction(pop(1, 1.2f, 0.5f));
         replaceSceneWithIris(LevelScreen::scene(), 0.5f);
     }
 }
@@ -543,7 +529,7 @@ void dressup_view::pressDone() {
 // The settings panel stays hidden afterwards: shown, its buttons would lie over the menu and
 // share buttons and take their taps.
 void dressup_view::shareFinishedLook() {
-    shareButton->runAction(pressPulse(0.5f));
+    shareButton->runAction(pop(1, 1.2f, 0.5f));
     play("Other button.mp3");
     if (!saveFinishedLook()) {
         engine::log(kLogTag, "%s could not be written; nothing shared", kSharePicture);
@@ -571,13 +557,7 @@ bool dressup_view::saveFinishedLook() {
     return target->saveToFile(kSharePicture);
 }
 
-// A pending request keeps its first delay.
-void dressup_view::requestOnce(const char* name, void (dressup_view::*timer)(), float delay) {
-    scheduleOnce(
-        name, [this, timer](float) { (this->*timer)(); }, delay);
-}
-
-// ---- Eyes, timers, back key ----------------------------------------------------------------
+// ---- Eyes ----------------------------------------------------------------------------------
 
 void dressup_view::touchesMoved(const TouchSet& touches) {
     touchPoint = convertTouchToNodeSpace(*touches.front());
@@ -595,21 +575,4 @@ void dressup_view::touchesEnded(const TouchSet& touches) {
     engine::log(kLogTag, "x = %f y = %f", touchPoint.x, touchPoint.y);
     eyeBall->stopAllActions();
     eyeBall->runAction(MoveTo::create(0.2f, eyeHome));
-}
-
-void dressup_view::entrySound() {
-    setKeypadEnabled(true);
-}
-
-void dressup_view::ScaleMyView() {
-    ::ScaleMyView(this);
-}
-
-void dressup_view::ScaleMyView_Init() {
-    ::ScaleMyView_Init(this);
-}
-
-void dressup_view::keyBackClicked() {
-    Audio::instance().stopAllEffects();
-    replaceSceneWithIris(LevelScreen::scene(), 0.5f);
 }

@@ -11,14 +11,16 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "shell/ActivityLayer.h"
+#include "shell/NodeFactory.h"
+#include "shell/ScreenMetrics.h"
 
 class dressup_view : public ActivityLayer {
 public:
     static constexpr int kDressPictures = 5;
     struct Panel;  // what one of the four panels is made of and changes
 
-    // Life
-    static engine::Scene* scene();  // a new scene holding a new dress-up
+    // Life: scene() is a new scene holding a new dress-up
+    static engine::Scene* scene() { return sceneWith<dressup_view>(); }
     static dressup_view* create();
     bool init() override;
     void createPanelTools();  // the four panels slide in
@@ -31,15 +33,15 @@ public:
     void checkLevelComplete();                  // the done button pulses once every panel was used
 
     // Timers
-    void entrySound();  // back key on, 2 s after entering
-    void ScaleMyView();
-    void ScaleMyView_Init();
+    void entrySound() { setKeypadEnabled(true); }  // back key on, 2 s after entering
+    void ScaleMyView() { ::ScaleMyView(this); }
+    void ScaleMyView_Init() { ::ScaleMyView_Init(this); }
 
     // Input
     void touchesBegan(const engine::TouchSet& touches) override;  // done, previous, share, menu
     void touchesMoved(const engine::TouchSet& touches) override;  // the eyes follow the finger
     void touchesEnded(const engine::TouchSet& touches) override;  // and come back to rest
-    void keyBackClicked() override;                               // to the level menu
+    void keyBackClicked() override { backToLevelMenu(); }
 
     engine::Node* doneButton() const override { return doneButton_; }  // pulses, then done
     const char* className() const override { return "dressup_view"; }
@@ -102,8 +104,6 @@ private:
     void pressDone();
     void shareFinishedLook();
     bool saveFinishedLook();  // "Image_Save.png" without the buttons, at full height
-
-    void requestOnce(const char* name, void (dressup_view::*timer)(), float delay);
 
     engine::Sprite* doneButton_ = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "engine/settings.h"
 #include "front/MainScreen.h"
 #include "shell/GameState.h"
-#include "shell/NodeFactory.h"
 #include "shell/demoClass.h"
 
 using namespace engine;
@@ -19,10 +18,6 @@ const Vec2 kFlagPositions[11] = {{269, 594}, {440, 594}, {605, 594}, {765, 594},
                                  {269, 201}, {440, 201}, {605, 201}};
 
 }  // namespace
-
-Scene* LanguageSelection::scene() {
-    return sceneWith<LanguageSelection>();
-}
 
 LanguageSelection* LanguageSelection::create() {
     return engine::autoreleased(new LanguageSelection(), &LanguageSelection::init);

@@ -4,13 +4,14 @@
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
+#include "shell/NodeFactory.h"
 
 class LanguageSelection : public engine::Layer {
 public:
     static constexpr int kBackgroundTag = 1000;
     static constexpr int kCloseTag = 1001;
 
-    static engine::Scene* scene();
+    static engine::Scene* scene() { return sceneWith<LanguageSelection>(); }
     static LanguageSelection* create();
     bool init() override;
 

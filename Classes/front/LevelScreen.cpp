@@ -13,7 +13,6 @@
 #include "shell/GoogleAnalytics.h"
 #include "shell/IrisTransition.h"
 #include "shell/LevelRouting.h"
-#include "shell/NodeFactory.h"
 #include "shell/ParticleSetup.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/demoClass.h"
@@ -26,10 +25,6 @@ constexpr uint8_t kUsable = 255;
 constexpr uint8_t kDimmed = 100;
 
 }  // namespace
-
-Scene* LevelScreen::scene() {
-    return sceneWith<LevelScreen>();
-}
 
 LevelScreen* LevelScreen::create() {
     return engine::autoreleased(new LevelScreen(), &LevelScreen::init);
@@ -177,7 +172,7 @@ void LevelScreen::addArrowsAndButtons() {
 }
 
 bool LevelScreen::bigButtons() const {
-    return isIphone5 || isIphone;
+    return isPhone();
 }
 
 float LevelScreen::buttonScale() const {
@@ -294,18 +289,6 @@ void LevelScreen::select_level(MenuItem* item) {
         replaceSceneWithIris(activityScene(level), 0.5f);
     }
     levelMenus_[level - 1]->setEnabled(false);
-}
-
-void LevelScreen::entrySound() {
-    setKeypadEnabled(true);
-}
-
-void LevelScreen::ScaleMyView() {
-    ::ScaleMyView(this);
-}
-
-void LevelScreen::ScaleMyView_Init() {
-    ::ScaleMyView_Init(this);
 }
 
 void LevelScreen::keyBackClicked() {

@@ -5,19 +5,21 @@
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "shell/NodeFactory.h"
+#include "shell/ScreenMetrics.h"
 
 class LevelScreen : public engine::Layer {
 public:
     static constexpr int kLevelCount = 5;  // the fifth is never playable
 
-    static engine::Scene* scene();
+    static engine::Scene* scene() { return sceneWith<LevelScreen>(); }
     static LevelScreen* create();
     bool init() override;
 
     void select_level(engine::MenuItem* item);
-    void entrySound();
-    void ScaleMyView();
-    void ScaleMyView_Init();
+    void entrySound() { setKeypadEnabled(true); }
+    void ScaleMyView() { ::ScaleMyView(this); }
+    void ScaleMyView_Init() { ::ScaleMyView_Init(this); }
 
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;

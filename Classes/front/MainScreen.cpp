@@ -12,7 +12,6 @@
 #include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/IrisTransition.h"
-#include "shell/NodeFactory.h"
 #include "shell/OrrMultiLanguageString.h"
 #include "shell/ParticleSetup.h"
 #include "shell/ScreenMetrics.h"
@@ -49,10 +48,6 @@ Action* slideIn(Vec2 target) {
 const char* MainScreen::titlePicture(int languageId) {
     if (languageId < 0 || languageId >= kGameLanguageCount) return kTitlePictures[kEnglish];
     return kTitlePictures[languageId];
-}
-
-Scene* MainScreen::scene() {
-    return sceneWith<MainScreen>();
 }
 
 MainScreen* MainScreen::create() {
@@ -186,7 +181,7 @@ void MainScreen::addGirl() {
 }
 
 bool MainScreen::bigButtons() const {
-    return isIphone5 || isIphone;
+    return isPhone();
 }
 
 void MainScreen::ShowPopUp() {
@@ -215,10 +210,6 @@ void MainScreen::idle_animation() {
 
 void MainScreen::titlereset() {
     titleLock_ = false;
-}
-
-void MainScreen::ScaleMyView() {
-    ::ScaleMyView(this);
 }
 
 void MainScreen::touchesBegan(const TouchSet& touches) {

@@ -5,10 +5,12 @@
 #include "engine/scene.h"
 #include "engine/skeleton_node.h"
 #include "engine/sprite.h"
+#include "shell/NodeFactory.h"
+#include "shell/ScreenMetrics.h"
 
 class MainScreen : public engine::Layer {
 public:
-    static engine::Scene* scene();
+    static engine::Scene* scene() { return sceneWith<MainScreen>(); }
     static MainScreen* create();
     bool init() override;
 
@@ -17,7 +19,7 @@ public:
     void ShowPopUp();       // the host's home-screen popup
     void idle_animation();  // a random gesture every 10 s
     void titlereset();      // the title may be tapped again
-    void ScaleMyView();
+    void ScaleMyView() { ::ScaleMyView(this); }
 
     // Input
     void touchesBegan(const engine::TouchSet& touches) override;

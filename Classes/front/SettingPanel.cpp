@@ -82,7 +82,7 @@ bool SettingPanel::init() {
     settingsItem_ = b.item;
     settingsMenu_ = b.menu;
 
-    const bool big = isIphone || isIphone5;
+    const bool big = isPhone();
     if (big) s_ = fm() * 1.4f;
 
     b = addButton("menu_button.png", "menu_button.png", &SettingPanel::Menu, s_, home, 504);

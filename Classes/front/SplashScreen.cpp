@@ -2,13 +2,8 @@
 
 #include "engine/director.h"
 #include "front/MainScreen.h"
-#include "shell/NodeFactory.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/demoClass.h"
-
-engine::Scene* SplashScreen::scene() {
-    return sceneWith<SplashScreen>();
-}
 
 SplashScreen* SplashScreen::create() {
     return engine::autoreleased(new SplashScreen(), &SplashScreen::init);

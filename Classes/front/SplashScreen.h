@@ -4,10 +4,11 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "shell/NodeFactory.h"
 
 class SplashScreen : public engine::Layer {
 public:
-    static engine::Scene* scene();
+    static engine::Scene* scene() { return sceneWith<SplashScreen>(); }
     static SplashScreen* create();
     bool init() override;
 

@@ -10,10 +10,10 @@
 #include "engine/random.h"
 #include "front/LevelScreen.h"
 #include "front/SettingPanel.h"
+#include "shell/ButtonFeedback.h"
 #include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/IrisTransition.h"
-#include "shell/NodeFactory.h"
 #include "shell/OrrMultiLanguageString.h"
 #include "shell/ParticleSetup.h"
 #include "shell/ScreenMetrics.h"
@@ -96,14 +96,6 @@ constexpr float kFontSize = 40;
 constexpr Color3B kCounterColour{237, 44, 188};
 constexpr const char* kSparkle = "object tap sparkle.mp3";
 
-void play(const char* effect) {
-    Audio::instance().playEffect(effect);
-}
-
-bool isPhone() {
-    return isIphone5 || isIphone;
-}
-
 // A right-edge control: the design position converted, then the wide-screen inset added.
 Vec2 atRight(float x, float y) {
     return designPoint(x, y) + Vec2(float(I5_Width), 0);
@@ -126,8 +118,8 @@ ActionInterval* bounce(ActionInterval* action) {
 }
 
 // The popup-button press: plain, since buttons live inside their popups.
-Sequence* press() {
-    return Sequence::create({ScaleTo::create(0.3f, 0.8f), ScaleTo::create(0.3f, 1.0f)});
+Action* press() {
+    return plainPop(0.8f, 1.0f, 0.3f);
 }
 
 Sequence* twinkle() {
@@ -182,10 +174,6 @@ void bounceCounter(Label* label, int value) {
 }
 
 }  // namespace
-
-Scene* P1_Hidden_Obj::scene() {
-    return sceneWith<P1_Hidden_Obj>();
-}
 
 P1_Hidden_Obj* P1_Hidden_Obj::create() {
     return engine::autoreleased(new P1_Hidden_Obj(), &P1_Hidden_Obj::init);
@@ -247,7 +235,7 @@ bool P1_Hidden_Obj::init() {
 
     addEndPopup();
 
-    schedule("ScaleMyView", [this](float) { ScaleMyView(); });
+    requestEveryFrame("ScaleMyView", &P1_Hidden_Obj::ScaleMyView);
     ScaleMyView_Init();
 
     adjustForPhones();
@@ -435,11 +423,6 @@ void P1_Hidden_Obj::adjustFontSizes() {
     popupFindLabel->setFontSize(27);
     popupBudgetLine1->setFontSize(29);
     popupBudgetLine2->setFontSize(29);
-}
-
-void P1_Hidden_Obj::requestOnce(const char* name, void (P1_Hidden_Obj::*timer)(), float delay) {
-    scheduleOnce(
-        name, [this, timer](float) { (this->*timer)(); }, delay);
 }
 
 // ---- Buttons -------------------------------------------------------------------------------
@@ -697,21 +680,4 @@ void P1_Hidden_Obj::entry_sound() {
 
 void P1_Hidden_Obj::exit_sound() {
     play("pop up exit.mp3");
-}
-
-void P1_Hidden_Obj::entrySound() {
-    setKeypadEnabled(true);
-}
-
-void P1_Hidden_Obj::ScaleMyView() {
-    ::ScaleMyView(this);
-}
-
-void P1_Hidden_Obj::ScaleMyView_Init() {
-    ::ScaleMyView_Init(this);
-}
-
-void P1_Hidden_Obj::keyBackClicked() {
-    Audio::instance().stopAllEffects();
-    replaceSceneWithIris(LevelScreen::scene(), 0.5f);
 }

@@ -10,6 +10,8 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "shell/ActivityLayer.h"
+#include "shell/NodeFactory.h"
+#include "shell/ScreenMetrics.h"
 
 class P1_Hidden_Obj : public ActivityLayer {
 public:
@@ -20,8 +22,8 @@ public:
     struct FlyTimings;    // how a found object flies to the panel
     struct ObjectButton;  // a button over an object, and how its find plays
 
-    // Life
-    static engine::Scene* scene();  // a new scene holding a new search
+    // Life: scene() is a new scene holding a new search
+    static engine::Scene* scene() { return sceneWith<P1_Hidden_Obj>(); }
     static P1_Hidden_Obj* create();
     bool init() override;
 
@@ -41,15 +43,15 @@ public:
     void particl_sound();  // "particle 1.mp3"
     void entry_sound();    // "pop up entry.mp3"
     void exit_sound();     // "pop up exit.mp3"
-    void entrySound();     // back key on
-    void ScaleMyView();
-    void ScaleMyView_Init();
+    void entrySound() { setKeypadEnabled(true); }  // back key on
+    void ScaleMyView() { ::ScaleMyView(this); }
+    void ScaleMyView_Init() { ::ScaleMyView_Init(this); }
 
     // Input
     void touchesBegan(const engine::TouchSet& touches) override;  // the scene tap
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-    void keyBackClicked() override;  // to the level menu
+    void keyBackClicked() override { backToLevelMenu(); }
     const char* className() const override { return "P1_Hidden_Obj"; }
 
     // Game state
@@ -123,5 +125,4 @@ private:
     void successSteps(bool byTap);
     void sendToPanel(int i, const FlyTimings& timings, float burstDelay);
     bool countFind();  // true on the tenth
-    void requestOnce(const char* name, void (P1_Hidden_Obj::*timer)(), float delay);
 };

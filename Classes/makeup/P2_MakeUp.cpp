@@ -15,11 +15,11 @@
 #include "front/LevelScreen.h"
 #include "front/SettingPanel.h"
 #include "makeup/MaskedSprite.h"
+#include "shell/ButtonFeedback.h"
 #include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/HintAnimation.h"
 #include "shell/IrisTransition.h"
-#include "shell/NodeFactory.h"
 #include "shell/ParticleSetup.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/demoClass.h"
@@ -211,22 +211,13 @@ Vec2 atLeftEdge(Vec2 design) {
     return designPoint(design.x, design.y) - Vec2(float(I5_Width), 0);
 }
 
-Sprite* addSprite(Node* parent, const std::string& picture, int z, Vec2 position) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 void playTap() {
     Audio::instance().playEffect("tap button.mp3");
 }
 
 // The pulse of tabs and resting tools.
-void pulse(Node* node) {
-    node->runAction(Repeat::create(Sequence::create({ScaleTo::create(0.5f, fm() * 0.95f),
-                                                     ScaleTo::create(0.5f, fm() * 1.05f)}),
-                                   kPulseRepeats));
+void pulseGently(Node* node) {
+    node->runAction(pulse(0.95f, 1.05f, 0.5f, kPulseRepeats));
 }
 
 void fadeForever(Node* node) {
@@ -255,10 +246,6 @@ bool saveDrawing(Node* node, const char* fileName) {
 }  // namespace
 
 // ---- Life --------------------------------------------------------------------------------
-
-Scene* P2_MakeUp::scene() {
-    return sceneWith<P2_MakeUp>();
-}
 
 P2_MakeUp* P2_MakeUp::create() {
     return engine::autoreleased(new P2_MakeUp(), &P2_MakeUp::init);
@@ -302,29 +289,28 @@ bool P2_MakeUp::init() {
     addCheckPoints();
 
     Audio::instance().playEffect("TIME TO APPLY SOME MAKE UP.mp3");
-    scheduleOnce(
-        "entrySound", [this](float) { entrySound(); }, 2.0f);
-    schedule("ScaleMyView", [this](float) { ScaleMyView(); });
+    requestOnce("entrySound", &P2_MakeUp::entrySound, 2.0f);
+    requestEveryFrame("ScaleMyView", &P2_MakeUp::ScaleMyView);
     ScaleMyView_Init();
     return true;
 }
 
 void P2_MakeUp::addSideMasks() {
-    sideMaskLeft = addSprite(this, "P2_character_mask_left.png", 0, Vec2(-29.5f, 160));
+    sideMaskLeft = addSpriteAt(this, "P2_character_mask_left.png", Vec2(-29.5f, 160), 0);
     setFullScreenScale(sideMaskLeft);
-    sideMaskRight = addSprite(this, "P2_character_mask_right.png", 0, Vec2(507, 161));
+    sideMaskRight = addSpriteAt(this, "P2_character_mask_right.png", Vec2(507, 161), 0);
     setFullScreenScale(sideMaskRight);
 }
 
 void P2_MakeUp::addCharacter() {
-    characterSprite = addSprite(this, "P2_character.png", 0, designPoint(512, 385));
-    blushShapeSprite = addSprite(this, "dummy_blush.png", 0, designPoint(701, 305));
-    faceMaskSprite = addSprite(this, "P2_character_mask.png", 2, designPoint(512, 385));
-    faceLayer = addSprite(this, "Character_Layer.png", 2, designPoint(670, 200));
-    blushLayer = addSprite(this, "Character_Layer.png", 1, designPoint(670, 200));
+    characterSprite = addSprite(this, "P2_character.png", {512, 385}, 0);
+    blushShapeSprite = addSprite(this, "dummy_blush.png", {701, 305}, 0);
+    faceMaskSprite = addSprite(this, "P2_character_mask.png", {512, 385}, 2);
+    faceLayer = addSprite(this, "Character_Layer.png", {670, 200}, 2);
+    blushLayer = addSprite(this, "Character_Layer.png", {670, 200}, 1);
     if (isMaskedCerated) restoreStickers();
-    eyeLayer = addSprite(this, "Character_Layer.png", 1, designPoint(670, 200));
-    hintLayer = addSprite(this, "Character_Layer.png", 15, designPoint(670, 200));
+    eyeLayer = addSprite(this, "Character_Layer.png", {670, 200}, 1);
+    hintLayer = addSprite(this, "Character_Layer.png", {670, 200}, 15);
     for (Sprite* s : {characterSprite, blushShapeSprite, faceMaskSprite, faceLayer, blushLayer,
                       eyeLayer, hintLayer})
         setFullScreenScale(s);
@@ -340,34 +326,34 @@ void P2_MakeUp::restoreStickers() {
 }
 
 void P2_MakeUp::addEyes() {
-    eyeWhite1 = addSprite(eyeLayer, "White_Part_1.png", 2, Vec2(259, 553));
-    eyeWhite2 = addSprite(eyeLayer, "White_Part_2.png", 2, Vec2(380, 517));
-    eyeBall1 = addSprite(eyeLayer, "Eye_Ball_1.png", 2, kEyeBall1Rest);
-    eyeBall2 = addSprite(eyeLayer, "Eye_Ball_2.png", 2, kEyeBall2Rest);
-    hairSprite = addSprite(faceLayer, "Hair.png", 5, Vec2(255, 729));
+    eyeWhite1 = addSpriteAt(eyeLayer, "White_Part_1.png", Vec2(259, 553), 2);
+    eyeWhite2 = addSpriteAt(eyeLayer, "White_Part_2.png", Vec2(380, 517), 2);
+    eyeBall1 = addSpriteAt(eyeLayer, "Eye_Ball_1.png", kEyeBall1Rest, 2);
+    eyeBall2 = addSpriteAt(eyeLayer, "Eye_Ball_2.png", kEyeBall2Rest, 2);
+    hairSprite = addSpriteAt(faceLayer, "Hair.png", Vec2(255, 729), 5);
 }
 
 // Each feature shows the colour its global keeps from earlier visits.
 void P2_MakeUp::addFeatures() {
     for (const FeaturePlace& f : kFeaturePlaces) {
         const ToolLook& look = kLooks[f.tool];
-        featureSprite[f.tool] = addSprite(f.onBlushLayer ? blushLayer : faceLayer,
-                                          numbered(look.feature, *look.global), f.z, f.position);
+        featureSprite[f.tool] = addSpriteAt(f.onBlushLayer ? blushLayer : faceLayer,
+                                            numbered(look.feature, *look.global), f.position, f.z);
     }
     // In the layout, never shown.
-    addSprite(faceLayer, "Blusher_Mask_Side.png", 6, Vec2(277, 470))->setVisible(false);
+    addSpriteAt(faceLayer, "Blusher_Mask_Side.png", Vec2(277, 470), 6)->setVisible(false);
 }
 
 void P2_MakeUp::addSideHints() {
     for (const SideHintPlace& h : kSideHints) {
-        Sprite* hint = addSprite(hintLayer, h.picture, h.z, h.position);
+        Sprite* hint = addSpriteAt(hintLayer, h.picture, h.position, h.z);
         hint->setScale(0);
         sideHint[h.tool][h.side] = hint;
     }
 }
 
 void P2_MakeUp::addProgressBar() {
-    progressBack = addSprite(this, "progress-bar-back.png", 100, atLeftEdge(kProgressOut));
+    progressBack = addSpriteAt(this, "progress-bar-back.png", atLeftEdge(kProgressOut), 100);
     progressBack->setScale(fm());
     progressBar = ProgressTimer::create(Sprite::create("progress-bar.png"));
     progressBar->setMidpoint(Vec2(0, 0));
@@ -384,19 +370,17 @@ void P2_MakeUp::addPanel() {
     panelLayer = Layer::create();
     addChild(panelLayer, 10);
     if (isIphone5) {
-        panelSprite = addSprite(panelLayer, "spa_Panel_iphone.png", 10, designPoint(512, 10));
+        panelSprite = addSprite(panelLayer, "spa_Panel_iphone.png", {512, 10}, 10);
     } else {
-        panelSprite = addSprite(panelLayer, "Panel.png", 10, designPoint(512, 19));
+        panelSprite = addSprite(panelLayer, "Panel.png", {512, 19}, 10);
         setFullScreenScale(panelSprite);
     }
     for (int k = 1; k <= kTabCount; ++k) {
-        tabSprite[k] = addSprite(panelLayer, kTabs[k].picture, 10,
-                                 designPoint(kTabs[k].position.x, kTabs[k].position.y));
+        tabSprite[k] = addSprite(panelLayer, kTabs[k].picture, kTabs[k].position, 10);
         tabSprite[k]->setScale(fm());
     }
     // In the layout, never shown.
-    Sprite* spare = addSprite(panelLayer, kTabs[1].picture, 10,
-                              designPoint(kTabs[1].position.x, kTabs[1].position.y));
+    Sprite* spare = addSprite(panelLayer, kTabs[1].picture, kTabs[1].position, 10);
     spare->setScale(fm());
     spare->setVisible(false);
 
@@ -405,7 +389,7 @@ void P2_MakeUp::addPanel() {
 }
 
 void P2_MakeUp::addPopup() {
-    popupPanel = addSprite(this, "Panel_PoP_PoP.png", 10, atLeftEdge(kPopupOut));
+    popupPanel = addSpriteAt(this, "Panel_PoP_PoP.png", atLeftEdge(kPopupOut), 10);
     popupPanel->setScale(fm());
     popupPanel->setVisible(false);
 
@@ -416,27 +400,28 @@ void P2_MakeUp::addPopup() {
             const Vec2 slot = t == 7 ? Vec2(kStickerColumns[(j - 1) % 3], kStickerRows[(j - 1) / 3])
                                      : itemSlot[j];
             panelObject[t][j] =
-                addSprite(popupPanel, numbered("Panel_Object_%d_%d.png", t, j), 1, slot);
+                addSpriteAt(popupPanel, numbered("Panel_Object_%d_%d.png", t, j), slot, 1);
             panelObject[t][j]->setScale(0);
         }
     }
 
     const Size p = popupPanel->contentSize();
     replayButton =
-        addSprite(popupPanel, "p2_Replay.png", 1, Vec2(p.width / 1.02f, p.height / 1.5f));
+        addSpriteAt(popupPanel, "p2_Replay.png", Vec2(p.width / 1.02f, p.height / 1.5f), 1);
     penal1Button =
-        addSprite(popupPanel, "penal1_1_1.png", 1, Vec2(p.width / 1.02f, p.height * 0.5f));
-    penal2Button = addSprite(popupPanel, "penal2_1_1.png", 1, Vec2(p.width / 1.02f, p.height / 3));
+        addSpriteAt(popupPanel, "penal1_1_1.png", Vec2(p.width / 1.02f, p.height * 0.5f), 1);
+    penal2Button =
+        addSpriteAt(popupPanel, "penal2_1_1.png", Vec2(p.width / 1.02f, p.height / 3), 1);
     for (Sprite* b : {replayButton, penal1Button, penal2Button}) b->setScale(0);
 }
 
 // The brushes that rub, the cover they rub away, and the erasers that keep the eyes free.
 void P2_MakeUp::addBrushesAndCover() {
     const BlendFunc erase{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
-    eraserBrush = addSprite(this, "Eye_Ball_1.png", -1, Vec2(100000, 100000));
+    eraserBrush = addSpriteAt(this, "Eye_Ball_1.png", Vec2(100000, 100000), -1);
     eraserBrush->setScale(fm() * 0.6f);
     eraserBrush->setBlendFunc(erase);
-    checkerBrush = addSprite(eyeLayer, "Eye_Ball_1.png", -1, Vec2(100000, 100000));
+    checkerBrush = addSpriteAt(eyeLayer, "Eye_Ball_1.png", Vec2(100000, 100000), -1);
     checkerBrush->setScale(fm() * 0.6f);
     checkerBrush->setVisible(false);
 
@@ -445,15 +430,15 @@ void P2_MakeUp::addBrushesAndCover() {
     coverTexture->setPosition(designPoint(512, 384));
     addChild(coverTexture, 9);
 
-    whiteEraser1 = addSprite(eyeLayer, "White_Part_1.png", -1, Vec2(259, 553));
-    whiteEraser2 = addSprite(eyeLayer, "White_Part_2.png", -1, Vec2(380, 517));
+    whiteEraser1 = addSpriteAt(eyeLayer, "White_Part_1.png", Vec2(259, 553), -1);
+    whiteEraser2 = addSpriteAt(eyeLayer, "White_Part_2.png", Vec2(380, 517), -1);
     for (Sprite* s : {whiteEraser1, whiteEraser2}) s->setBlendFunc(erase);
 }
 
 void P2_MakeUp::addTools() {
     for (int t = 1; t <= kToolCount; ++t) {
-        toolSprite[t] = addSprite(this, numbered("P2_Use_Tool_%d.png", kTools[t].picture), 100,
-                                  designPoint(kToolAway.x, kToolAway.y));
+        toolSprite[t] =
+            addSprite(this, numbered("P2_Use_Tool_%d.png", kTools[t].picture), kToolAway, 100);
         toolSprite[t]->setScale(kTools[t].shown ? fm() : 0);
         toolSprite[t]->setAnchorPoint(kTools[t].anchor);
     }
@@ -461,17 +446,13 @@ void P2_MakeUp::addTools() {
 
 void P2_MakeUp::addCheckPoints() {
     for (int b = 1; b <= kCheckPoints; ++b) {
-        checkPoint[b] = addSprite(hintLayer, "close.png", 16, kParked);
+        checkPoint[b] = addSpriteAt(hintLayer, "close.png", kParked, 16);
         checkPoint[b]->setScale(0.25f);
         checkPoint[b]->setVisible(false);
     }
 }
 
 // ---- Timers ------------------------------------------------------------------------------
-
-void P2_MakeUp::entrySound() {
-    setKeypadEnabled(true);
-}
 
 void P2_MakeUp::touchEnable() {
     setTouchEnabled(true);
@@ -490,14 +471,6 @@ void P2_MakeUp::setlip_stick_color() {
     toolSprite[5]->setTexture(numbered("p2_Lipstick_USe_%d.png", currentColour));
 }
 
-void P2_MakeUp::ScaleMyView() {
-    ::ScaleMyView(this);
-}
-
-void P2_MakeUp::ScaleMyView_Init() {
-    ::ScaleMyView_Init(this);
-}
-
 // ---- Leaving -----------------------------------------------------------------------------
 
 // The stickers, without the blusher, and the cheek shape that clips them when restored. The flag
@@ -513,8 +486,7 @@ void P2_MakeUp::DoMasking() {
 
 void P2_MakeUp::keyBackClicked() {
     DoMasking();
-    Audio::instance().stopAllEffects();
-    replaceSceneWithIris(LevelScreen::scene(), 0.5f);
+    backToLevelMenu();
 }
 
 // ---- Rules -------------------------------------------------------------------------------
@@ -577,7 +549,7 @@ void P2_MakeUp::tabStep(int k) {
         currentColour = 0;
     }
     if (currentTool >= 1 && currentTool <= 5) tabSprite[currentTool]->setScale(fm());
-    pulse(tabSprite[k]);
+    pulseGently(tabSprite[k]);
     touchPause();
 
     for (int j = 1; j <= itemCount; ++j) {
@@ -599,8 +571,7 @@ void P2_MakeUp::tabStep(int k) {
     if (k == 1 || k == 4) {
         penal1State = 2;
         penal2State = 1;
-        scheduleOnce(
-            "setTextureBtn", [this](float) { setTextureBtn(); }, 0.5f);
+        requestOnce("setTextureBtn", &P2_MakeUp::setTextureBtn, 0.5f);
         for (Sprite* b : {penal1Button, penal2Button})
             b->runAction(Sequence::create({DelayTime::create(0.5f), ScaleTo::create(0.5f, 1)}));
     }
@@ -639,10 +610,9 @@ void P2_MakeUp::colourStep(int j) {
                               MoveTo::create(0.5f, designPoint(kToolRest.x, kToolRest.y))}));
         if (t == 5) {
             unschedule("setlip_stick_color");
-            scheduleOnce(
-                "setlip_stick_color", [this](float) { setlip_stick_color(); }, 0.5f);
+            requestOnce("setlip_stick_color", &P2_MakeUp::setlip_stick_color, 0.5f);
         }
-        pulse(toolSprite[t]);
+        pulseGently(toolSprite[t]);
     }
 }
 
@@ -696,8 +666,7 @@ void P2_MakeUp::buttonTail() {
     for (Sprite* b : {penal1Button, penal2Button})
         b->runAction(Sequence::create({DelayTime::create(0), ScaleTo::create(0.5f, 0)}));
     if (currentTool == 1 || currentTool == 4 || currentTool == 6 || currentTool == 7) {
-        scheduleOnce(
-            "setTextureBtn", [this](float) { setTextureBtn(); }, 0.5f);
+        requestOnce("setTextureBtn", &P2_MakeUp::setTextureBtn, 0.5f);
         for (Sprite* b : {penal1Button, penal2Button})
             b->runAction(Sequence::create({DelayTime::create(0.5f), ScaleTo::create(0.5f, 1)}));
     }
@@ -855,8 +824,7 @@ void P2_MakeUp::testCheckPoints() {
                     sparkleReady = false;
                     Audio::instance().stopAllEffects();
                     Audio::instance().playEffect("make up sparkle.mp3");
-                    scheduleOnce(
-                        "sound_finish", [this](float) { sound_finish(); }, 0.8f);
+                    requestOnce("sound_finish", &P2_MakeUp::sound_finish, 0.8f);
                 }
             }
             point->setScale(0);
@@ -910,7 +878,7 @@ void P2_MakeUp::touchesEnded(const TouchSet& touches) {
     StopEyeRotation();
     if (!paintArmed) return;
     P2_hint->BlinkHint(designPoint(kToolHint.x, kToolHint.y), 1.0f);
-    pulse(toolSprite[currentTool]);
+    pulseGently(toolSprite[currentTool]);
     toolSprite[currentTool]->setPosition(designPoint(kToolRest.x, kToolRest.y));
 }
 
@@ -942,8 +910,7 @@ void P2_MakeUp::Set_Dummy_images() {
 
 void P2_MakeUp::touchPause() {
     setTouchEnabled(false);
-    scheduleOnce(
-        "touchEnable", [this](float) { touchEnable(); }, 1.0f);
+    requestOnce("touchEnable", &P2_MakeUp::touchEnable, 1.0f);
 }
 
 void P2_MakeUp::sendToolAway(int tool) {

@@ -11,6 +11,8 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "shell/ActivityLayer.h"
+#include "shell/NodeFactory.h"
+#include "shell/ScreenMetrics.h"
 
 // Arrays keep index 0 unused: tools, items, sides and check points are counted from 1, as the
 // picture names count them.
@@ -25,19 +27,19 @@ public:
     static constexpr int kCheckPoints = 110;
     using ToolFlags = std::array<bool, kToolCount + 1>;
 
-    // Life
-    static engine::Scene* scene();  // a new scene holding a new makeup layer
+    // Life: scene() is a new scene holding a new makeup layer
+    static engine::Scene* scene() { return sceneWith<P2_MakeUp>(); }
     static P2_MakeUp* create();
     bool init() override;
 
     // Timers
-    void entrySound();          // back key on, 2 s after entering
-    void touchEnable();         // ends a touch pause
-    void sound_finish();        // the sparkle sound may play again
-    void setTextureBtn();       // the page buttons show which page is on show
-    void setlip_stick_color();  // the lipstick tool takes the chosen colour
-    void ScaleMyView();
-    void ScaleMyView_Init();
+    void entrySound() { setKeypadEnabled(true); }  // back key on, 2 s after entering
+    void touchEnable();                            // ends a touch pause
+    void sound_finish();                           // the sparkle sound may play again
+    void setTextureBtn();                          // the page buttons show which page is on show
+    void setlip_stick_color();                     // the lipstick tool takes the chosen colour
+    void ScaleMyView() { ::ScaleMyView(this); }
+    void ScaleMyView_Init() { ::ScaleMyView_Init(this); }
 
     // Leaving: the stickers are saved for the next visit and the dress-up
     void DoMasking() override;  // skipped while the stickers of an earlier visit show

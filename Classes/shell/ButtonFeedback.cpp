@@ -10,9 +10,16 @@ void playClick() {
     Audio::instance().playEffect("Other button.mp3");
 }
 
-Action* pop(float first, float second, float duration) {
-    return Sequence::create(
-        {ScaleTo::create(duration, fm() * first), ScaleTo::create(duration, fm() * second)});
+Sequence* pop(float first, float second, float duration) {
+    return plainPop(fm() * first, fm() * second, duration);
+}
+
+Sequence* plainPop(float first, float second, float duration) {
+    return Sequence::create({ScaleTo::create(duration, first), ScaleTo::create(duration, second)});
+}
+
+Action* pulse(float low, float high, float duration, unsigned times) {
+    return Repeat::create(pop(low, high, duration), times);
 }
 
 Action* rockForever() {

@@ -66,6 +66,10 @@ void setFullScreenScale(engine::Node* node) {
     node->setScaleY(fy());
 }
 
+bool isPhone() {
+    return isIphone || isIphone5;
+}
+
 // Both take the flag in one exchange before reading the value: a request that arrives after
 // the exchange sets the flag again and is taken by the next frame, never cleared unseen.
 void ScaleMyView_Init(engine::Layer* layer) {

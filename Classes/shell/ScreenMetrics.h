@@ -17,6 +17,7 @@ float fy();
 float fm();
 engine::Vec2 designPoint(float x, float y);   // (fx * x, fy * y)
 void setFullScreenScale(engine::Node* node);  // scale X fx, scale Y fy
+bool isPhone();                               // small-screen or wide-screen class
 
 // The view-scale pair shared by every full-screen scene.
 void ScaleMyView_Init(engine::Layer* layer);  // applies ScalePixels at once

@@ -1,5 +1,5 @@
 // The spa scene: its layout, the tool pages and how they turn, the eyes, the face snapshot,
-// the timers of the entry and the back key.
+// the timers of the entry.
 #include "spa/SpaView.h"
 
 #include "engine/actions.h"
@@ -11,7 +11,6 @@
 #include "shell/GoogleAnalytics.h"
 #include "shell/IrisTransition.h"
 #include "shell/MenuTouchDown2.h"
-#include "shell/NodeFactory.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/demoClass.h"
 
@@ -22,13 +21,6 @@ namespace {
 constexpr Vec2 kPageAway(10000, 0);
 constexpr int kFirstPageTag = 1001;
 constexpr float kPageSlide = 0.3f;
-
-Sprite* addSprite(Node* parent, const char* picture, Vec2 design, int z) {
-    Sprite* sprite = Sprite::create(picture);
-    sprite->setPosition(designPoint(design.x, design.y));
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 Sprite* addHidden(Node* parent, const char* picture, Vec2 design, int z) {
     Sprite* sprite = addSprite(parent, picture, design, z);
@@ -112,19 +104,11 @@ Vec2 SpaView::at(Vec2 design) {
     return designPoint(design.x, design.y);
 }
 
-bool SpaView::isPhone() {
-    return isIphone || isIphone5;
-}
-
 bool SpaView::meets(const Node* a, const Node* b) {
     return a->boundingBox().intersectsRect(b->boundingBox());
 }
 
 // ---- Life ------------------------------------------------------------------------------------
-
-Scene* SpaView::scene() {
-    return sceneWith<SpaView>();
-}
 
 SpaView* SpaView::create() {
     return engine::autoreleased(new SpaView(), &SpaView::init);
@@ -564,23 +548,10 @@ void SpaView::drawTexture() {
     cover->setColorMask(ColorMask{});
 }
 
-// ---- Timers of the entry, the back key -------------------------------------------------------
-
-void SpaView::requestOnce(const char* key, void (SpaView::*timer)(), float delay) {
-    scheduleOnce(
-        key, [this, timer](float) { (this->*timer)(); }, delay);
-}
-
-void SpaView::requestEveryFrame(const char* key, void (SpaView::*timer)()) {
-    schedule(key, [this, timer](float) { (this->*timer)(); });
-}
+// ---- Timers of the entry ---------------------------------------------------------------------
 
 void SpaView::mainsound() {
     Audio::instance().playEffect("TIME TO TAKE A SPA TREATMENT.mp3");
-}
-
-void SpaView::entrySound() {
-    setKeypadEnabled(true);
 }
 
 void SpaView::layerTouchOn() {
@@ -589,17 +560,4 @@ void SpaView::layerTouchOn() {
 
 void SpaView::layerTouchOff() {
     setTouchEnabled(false);
-}
-
-void SpaView::ScaleMyView() {
-    ::ScaleMyView(this);
-}
-
-void SpaView::ScaleMyView_Init() {
-    ::ScaleMyView_Init(this);
-}
-
-void SpaView::keyBackClicked() {
-    Audio::instance().stopAllEffects();
-    replaceSceneWithIris(LevelScreen::scene(), 0.5f);
 }

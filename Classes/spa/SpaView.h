@@ -12,6 +12,8 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "shell/ActivityLayer.h"
+#include "shell/NodeFactory.h"
+#include "shell/ScreenMetrics.h"
 
 class SpaView : public ActivityLayer {
 public:
@@ -76,8 +78,8 @@ public:
         bool all() const;
     };
 
-    // Life
-    static engine::Scene* scene();  // a new scene holding a new spa
+    // Life: scene() is a new scene holding a new spa
+    static engine::Scene* scene() { return sceneWith<SpaView>(); }
     static SpaView* create();
     bool init() override;
 
@@ -97,11 +99,11 @@ public:
 
     // Timers of the entry
     void mainsound();
-    void entrySound();  // back key on
+    void entrySound() { setKeypadEnabled(true); }  // back key on
     void layerTouchOn();
     void layerTouchOff();
-    void ScaleMyView();
-    void ScaleMyView_Init();
+    void ScaleMyView() { ::ScaleMyView(this); }
+    void ScaleMyView_Init() { ::ScaleMyView_Init(this); }
 
     // Sounds
     void soundReset();  // the tool loop sound may start again
@@ -131,7 +133,7 @@ public:
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
     void touchesCancelled(const engine::TouchSet& touches) override;  // as touch-ended
-    void keyBackClicked() override;                                   // to the level menu
+    void keyBackClicked() override { backToLevelMenu(); }
     const char* className() const override { return "SpaView"; }
 
     // Scene state
@@ -214,7 +216,6 @@ private:
 
     // Design points and classes
     static engine::Vec2 at(engine::Vec2 design);  // converted by the layout factors
-    static bool isPhone();                        // small-screen or wide-screen class
     static bool meets(const engine::Node* a, const engine::Node* b);  // boxes intersect
 
     // Building, in the order of creation
@@ -240,8 +241,6 @@ private:
     // Pages
     void turnPage(bool forward);
     void resetWashPage();
-    void requestOnce(const char* key, void (SpaView::*timer)(), float delay);  // first delay stands
-    void requestEveryFrame(const char* key, void (SpaView::*timer)());
 
     // Holding, moving and putting back
     bool moveAllowed(int tag) const;
