@@ -10,34 +10,31 @@ namespace {
 enum class Feature { None, ShowMore, HideMore, ShowPopup, HidePopup, ShareSheet, FullScreenAd };
 
 struct KnownMethod {
-    const char* className;
-    const char* method;
-    const char* signature;
+    host::Call call;
     Feature feature;
 };
 
-constexpr const char* kActivitySignature = "()Lcom/moonbloom/salon/MainActivity;";
-constexpr const char* kStringArgument = "(Ljava/lang/String;)V";
-
-// The static methods the phone's host app offers the module.
-const KnownMethod kKnownMethods[] = {
-    {host::kMainActivity, "showMore", kActivitySignature, Feature::ShowMore},
-    {host::kMainActivity, "hideMore", kActivitySignature, Feature::HideMore},
-    {host::kMainActivity, "mainScreenTrue", kActivitySignature, Feature::ShowPopup},
-    {host::kMainActivity, "mainScreenFalse", kActivitySignature, Feature::HidePopup},
-    {host::kMainActivity, "getInstance", kActivitySignature, Feature::None},
-    {host::kMainActivity, "call_multilang", kStringArgument, Feature::None},
-    {host::kBridge, "SaveImageAndroidJNI", kStringArgument, Feature::ShareSheet},
-    {host::kGameActivity, "showInterstitialAd", "()V", Feature::FullScreenAd},
-    {host::kAnalytics, "setTrackerWithTrackingId", kStringArgument, Feature::None},
-    {host::kAnalytics, "sendScreen", kStringArgument, Feature::None},
+// The static methods the phone's host app offers the module: every call of the host table.
+constexpr KnownMethod kKnownMethods[] = {
+    {host::Call::ShowMore, Feature::ShowMore},
+    {host::Call::HideMore, Feature::HideMore},
+    {host::Call::ShowHomePopup, Feature::ShowPopup},
+    {host::Call::HideHomePopup, Feature::HidePopup},
+    {host::Call::BackKeyOnHome, Feature::None},
+    {host::Call::LanguageCode, Feature::None},
+    {host::Call::ShareImage, Feature::ShareSheet},
+    {host::Call::FullScreenAd, Feature::FullScreenAd},
+    {host::Call::SetTracker, Feature::None},
+    {host::Call::SendScreen, Feature::None},
 };
 
 const KnownMethod* find(const engine::HostMethod& m) {
-    for (const KnownMethod& known : kKnownMethods)
-        if (m.className == known.className && m.method == known.method &&
-            m.signature == known.signature)
+    for (const KnownMethod& known : kKnownMethods) {
+        const host::Method& offered = host::method(known.call);
+        if (m.className == offered.className && m.method == offered.name &&
+            m.signature == offered.signature)
             return &known;
+    }
     return nullptr;
 }
 

@@ -6,19 +6,19 @@
 
 namespace {
 
-void callAnalytics(const char* method, const std::string& argument) {
-    if (!engine::HostBridge::instance().callStatic(
-            {host::kAnalytics, method, "(Ljava/lang/String;)V"}, {argument}))
-        engine::log(kAnalyticsLogTag, "Failed to find static method of %s", method);
+void callAnalytics(host::Call call, const std::string& argument) {
+    const host::Method& m = host::method(call);
+    if (!engine::HostBridge::instance().callStatic({m.className, m.name, m.signature}, {argument}))
+        engine::log(kAnalyticsLogTag, "Failed to find static method of %s", m.name);
 }
 
 }  // namespace
 
 void GoogleAnalytics::setTrackerWithTrackingId(const std::string& trackingId) {
-    callAnalytics("setTrackerWithTrackingId", trackingId);
+    callAnalytics(host::Call::SetTracker, trackingId);
 }
 
 void GoogleAnalytics::sendScreen(const std::string& screenName) {
     engine::log(kAnalyticsLogTag, "called");
-    callAnalytics("sendScreen", screenName);
+    callAnalytics(host::Call::SendScreen, screenName);
 }

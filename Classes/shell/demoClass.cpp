@@ -1,51 +1,46 @@
 #include "shell/demoClass.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/host_bridge.h"
 #include "shell/HostClasses.h"
 
+using host::Call;
+
 namespace {
 
-std::string activityReturning(const char* className) {
-    return std::string("()L") + className + ";";
-}
-
-void callMainActivity(const char* method) {
-    engine::HostBridge::instance().callStatic(
-        {host::kMainActivity, method, activityReturning(host::kMainActivity)}, {});
+void callHost(Call call, const std::vector<std::string>& args = {}) {
+    const host::Method& m = host::method(call);
+    engine::HostBridge::instance().callStatic({m.className, m.name, m.signature}, args);
 }
 
 }  // namespace
 
 void demoClass::ORRPromotion_ShowMoreButton() {
-    callMainActivity("showMore");
+    callHost(Call::ShowMore);
 }
 
 void demoClass::ORRPromotion_HideMoreButton() {
-    callMainActivity("hideMore");
+    callHost(Call::HideMore);
 }
 
 void demoClass::ORRPromotion_ShowHomeScreenPopup(bool show) {
-    callMainActivity(show ? "mainScreenTrue" : "mainScreenFalse");
+    callHost(show ? Call::ShowHomePopup : Call::HideHomePopup);
 }
 
 void demoClass::My_LanguageCodeIs(int languageId) {
-    engine::HostBridge::instance().callStatic(
-        {host::kMainActivity, "call_multilang", "(Ljava/lang/String;)V"},
-        {std::to_string(languageId)});
+    callHost(Call::LanguageCode, {std::to_string(languageId)});
 }
 
 void demoClass::BackKeyOnHomeScreen() {
-    callMainActivity("getInstance");
+    callHost(Call::BackKeyOnHome);
 }
 
 void demoClass::Open_Share_Sheet() {
-    engine::HostBridge::instance().callStatic(
-        {host::kBridge, "SaveImageAndroidJNI", "(Ljava/lang/String;)V"}, {"Image_Save.png"});
+    callHost(Call::ShareImage, {"Image_Save.png"});
 }
 
 void demoClass::ShowFullScreenAd() {
-    engine::HostBridge::instance().callStatic({host::kGameActivity, "showInterstitialAd", "()V"},
-                                              {});
+    callHost(Call::FullScreenAd);
 }

@@ -15,31 +15,24 @@ namespace privacy {
 enum class Argument { None, ScreenName, TrackingId, LanguageIndex, ShareFile };
 
 struct KnownCall {
-    const char* className;
-    const char* method;
+    host::Call call;
     Argument argument;
 };
 
 inline const std::vector<KnownCall>& knownCalls() {
     static const std::vector<KnownCall> calls = {
-        {host::kMainActivity, "showMore", Argument::None},
-        {host::kMainActivity, "hideMore", Argument::None},
-        {host::kMainActivity, "mainScreenTrue", Argument::None},
-        {host::kMainActivity, "mainScreenFalse", Argument::None},
-        {host::kMainActivity, "getInstance", Argument::None},
-        {host::kMainActivity, "call_multilang", Argument::LanguageIndex},
-        {host::kBridge, "SaveImageAndroidJNI", Argument::ShareFile},
-        {host::kGameActivity, "showInterstitialAd", Argument::None},
-        {host::kAnalytics, "setTrackerWithTrackingId", Argument::TrackingId},
-        {host::kAnalytics, "sendScreen", Argument::ScreenName},
+        {host::Call::ShowMore, Argument::None},
+        {host::Call::HideMore, Argument::None},
+        {host::Call::ShowHomePopup, Argument::None},
+        {host::Call::HideHomePopup, Argument::None},
+        {host::Call::BackKeyOnHome, Argument::None},
+        {host::Call::LanguageCode, Argument::LanguageIndex},
+        {host::Call::ShareImage, Argument::ShareFile},
+        {host::Call::FullScreenAd, Argument::None},
+        {host::Call::SetTracker, Argument::TrackingId},
+        {host::Call::SendScreen, Argument::ScreenName},
     };
     return calls;
-}
-
-inline std::string signatureOf(const KnownCall& call) {
-    if (call.argument != Argument::None) return "(Ljava/lang/String;)V";
-    if (std::string(call.method) == "showInterstitialAd") return "()V";
-    return std::string("()L") + call.className + ";";
 }
 
 inline bool allowedArgument(Argument kind, const std::string& value) {
@@ -69,8 +62,9 @@ inline std::string unexpectedCall(const engine::HostMethod& m,
                                   const std::vector<std::string>& args) {
     const std::string name = m.className + "." + m.method + " " + m.signature;
     for (const KnownCall& known : knownCalls()) {
-        if (m.className != known.className || m.method != known.method) continue;
-        if (m.signature != signatureOf(known)) return name + ": not its signature";
+        const host::Method& offered = host::method(known.call);
+        if (m.className != offered.className || m.method != offered.name) continue;
+        if (m.signature != offered.signature) return name + ": not its signature";
         const size_t wanted = known.argument == Argument::None ? 0 : 1;
         if (args.size() != wanted) return name + ": " + std::to_string(args.size()) + " arguments";
         if (wanted && !allowedArgument(known.argument, args[0]))
