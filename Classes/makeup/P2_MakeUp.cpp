@@ -940,8 +940,10 @@ void P2_MakeUp::removeStickers() {
     for (int tag = 1; tag <= stickerCount; ++tag) blushLayer->removeChildByTag(tag);
 }
 
+// The finished level's next arrow takes the pulse of the resting tools, once.
 void P2_MakeUp::startFinishPulse() {
-    if (p2_setting->nextItem()->numberOfRunningActions() == 0) p2_setting->level_finish_action();
+    Node* next = p2_setting->nextItem();
+    if (next->numberOfRunningActions() == 0) pulseGently(next);
 }
 
 // A colour kept from another page (sticker 12, then page 1) is no item of this tool.

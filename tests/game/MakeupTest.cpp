@@ -780,6 +780,33 @@ TEST_F(Makeup, AStickerCanBeTheLastThingToDo) {
     EXPECT_LT(p2_setting->nextItem()->scale(), 1.2f);
 }
 
+// Whatever finishes the set, the next arrow takes the tools' pulse, not the panel's own.
+TEST_F(Makeup, TheFinishedLevelsNextArrowPulsesLikeTheRestingTools) {
+    for (bool bySticker : {false, true}) {
+        enter();
+        for (int t : {1, 2, 3, 4, 5}) m->toolDone[size_t(t)] = t != (bySticker ? 5 : 1);
+        if (bySticker) {
+            chooseTab(4);
+            pageTwo();
+            choose(5);
+            game.touchDown(game.worldCentre(m->sideHint[4][1]));
+            game.tick();
+        } else {
+            chooseColour(1, 1);
+            pickUp();
+            for (int b = 1; b <= m->checkCount[1] && !m->toolDone[1]; ++b) rub(b, b);
+        }
+        Node* next = p2_setting->nextItem();
+        ASSERT_EQ(next->numberOfRunningActions(), 1) << bySticker;
+        game.advance(0.5);
+        EXPECT_NEAR(next->scale(), 0.95f, 0.01f) << bySticker;
+        game.advance(0.5);
+        EXPECT_NEAR(next->scale(), 1.05f, 0.01f) << bySticker;
+        game.touchUp(m->touchPoint);
+        game.tick();
+    }
+}
+
 TEST_F(Makeup, LiftingTheFingerSendsTheToolBackToRest) {
     chooseColour(3, 2);
     pickUp();
