@@ -132,6 +132,39 @@ TEST_F(RenderTargetTest, ClearHonoursTheColourMask) {
     EXPECT_EQ(pixelAt(*target->texture(), 2, 2), (Color4B{1, 2, 3, 4}));
 }
 
+// A half-covering picture drawn into alpha alone: its own blend squares its alpha over clear
+// pixels and thins opaque ones; an override adds its coverage instead, and the sprite keeps its
+// own blend.
+TEST_F(RenderTargetTest, ABlendOverrideReplacesEachDrawsOwnBlend) {
+    struct Case {
+        std::optional<engine::BlendFunc> blend;
+        uint8_t overClear, overOpaque;
+    };
+    const Case cases[] = {
+        {std::nullopt, 64, 191},
+        {engine::BlendFunc{BlendFactor::One, BlendFactor::OneMinusSrcAlpha}, 128, 255},
+    };
+    auto pictureTexture = render_test::solidTexture(2, 1, {200, 100, 50, 128});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blend ? "override" : "own blend");
+        RefPtr<RenderTarget> target(RenderTarget::create(2, 1));
+        target->clear({10, 20, 30, 0});
+        target->texture()->mutablePixels()[7] = 255;  // the second pixel opaque
+        Sprite* picture = Sprite::createWithTexture(pictureTexture.get());
+        picture->setPosition(1, 0.5f);
+        target->begin();
+        target->setColorMask({false, false, false, true});
+        target->setBlendOverride(c.blend);
+        target->visit(picture);
+        target->setBlendOverride({});
+        target->setColorMask({});
+        target->end();
+        EXPECT_EQ(pixelAt(*target->texture(), 0, 0), (Color4B{10, 20, 30, c.overClear}));
+        EXPECT_EQ(pixelAt(*target->texture(), 1, 0), (Color4B{10, 20, 30, c.overOpaque}));
+        EXPECT_EQ(picture->blendFunc(), engine::BlendFunc::normal());
+    }
+}
+
 // The composition of a picture through a mask: mask copied, picture cut by its alpha.
 TEST_F(RenderTargetTest, MaskingKeepsThePictureWhereTheMaskIsOpaque) {
     const Color4B half{0, 0, 0, 128};

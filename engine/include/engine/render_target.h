@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/color.h"
@@ -27,6 +28,8 @@ public:
     using Node::visit;
     void setColorMask(ColorMask m) { mask_ = m; }  // channels later draws and clears write
     ColorMask colorMask() const { return mask_; }
+    void setBlendOverride(std::optional<BlendFunc> b) { blendOverride_ = b; }  // for later draws
+    std::optional<BlendFunc> blendOverride() const { return blendOverride_; }
 
     // Out
     Sprite* sprite() const { return sprite_; }           // child showing it, flipped upright
@@ -47,6 +50,7 @@ private:
     Sprite* sprite_ = nullptr;            // owned by the tree as a child
     std::unique_ptr<Renderer> renderer_;  // set between begin() and end()
     ColorMask mask_;
+    std::optional<BlendFunc> blendOverride_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/color.h"
@@ -27,6 +28,8 @@ public:
     // State
     void setColorMask(ColorMask mask) { mask_ = mask; }
     ColorMask colorMask() const { return mask_; }
+    void setBlendOverride(std::optional<BlendFunc> blend) { blendOverride_ = blend; }
+    std::optional<BlendFunc> blendOverride() const { return blendOverride_; }
 
     // Drawing
     void clear(Color4B c);  // honours the colour mask
@@ -37,7 +40,8 @@ public:
 private:
     Texture& target_;
     ColorMask mask_;
-    std::vector<uint8_t> span_;  // one row of source pixels, reused by every draw
+    std::optional<BlendFunc> blendOverride_;  // in place of each quad's own blend
+    std::vector<uint8_t> span_;               // one row of source pixels, reused by every draw
 };
 
 }  // namespace engine

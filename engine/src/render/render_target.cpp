@@ -68,6 +68,7 @@ void RenderTarget::visit(Node* node) {
         return;
     }
     renderer_->setColorMask(mask_);
+    renderer_->setBlendOverride(blendOverride_);
     node->visit(*renderer_, AffineTransform::identity());
 }
 

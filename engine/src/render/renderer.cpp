@@ -103,7 +103,8 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
     if (!(w > 0 && h > 0) || targetW == 0 || targetH == 0) return;
     const Texture* texture = quad.texture;
     if (texture && texture->isEmpty()) return;
-    const SpanBlender blender(quad.blend, mask_, texture ? quad.tint : Color4B{255, 255, 255, 255});
+    const SpanBlender blender(blendOverride_.value_or(quad.blend), mask_,
+                              texture ? quad.tint : Color4B{255, 255, 255, 255});
     if (blender.writesNothing()) return;
 
     // Target pixel -> node space.
