@@ -728,22 +728,29 @@ void P2_MakeUp::pickUpStep() {
 
 void P2_MakeUp::reset() {
     const int t = currentTool;
-    // The opaque character gives the cover its alpha; later layers add colour only, since
-    // blending their soft edges into alpha would let the new colour glimmer through. The eye
-    // layer draws nothing but its erasers: they open the eyes in alpha alone. Stickers of an
-    // earlier visit are part of the face as it is.
+    // The cover's colour is the face exactly as the frame shows it, eyes and all. Its alpha
+    // comes from the opaque character, opened by the eye-white erasers and closed again over
+    // the eye holes by what the face pictures cover there (lashes, soft shadow edges), so the
+    // new colour under them stays hidden until rubbed. Plain blending would thin the alpha
+    // at every soft edge; the face pictures add to it instead. Stickers of an earlier visit
+    // are part of the face as it is.
     constexpr ColorMask colourOnly{true, true, true, false}, alphaOnly{false, false, false, true};
+    constexpr BlendFunc addCoverage{BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
     coverTexture->beginWithClear(Color4B{0, 0, 0, 0});
     coverTexture->visit(characterSprite);
-    for (Sprite* eye : {eyeBall1, eyeBall2, eyeWhite1, eyeWhite2}) eye->setVisible(false);
-    for (Node* n :
-         std::initializer_list<Node*>{blushLayer, maskedSprite, whiteEraser2, whiteEraser1,
-                                      eyeLayer, faceMaskSprite, faceLayer}) {
-        coverTexture->setColorMask(n == eyeLayer ? alphaOnly : colourOnly);
+    coverTexture->setColorMask(colourOnly);
+    for (Node* n : std::initializer_list<Node*>{blushLayer, maskedSprite, eyeLayer, faceMaskSprite,
+                                                faceLayer})
         coverTexture->visit(n);
-    }
-    coverTexture->setColorMask({});
+    coverTexture->setColorMask(alphaOnly);
+    for (Sprite* eye : {eyeBall1, eyeBall2, eyeWhite1, eyeWhite2}) eye->setVisible(false);
+    coverTexture->visit(eyeLayer);  // its erasers alone
     for (Sprite* eye : {eyeWhite1, eyeWhite2, eyeBall1, eyeBall2}) eye->setVisible(true);
+    coverTexture->setBlendOverride(addCoverage);
+    coverTexture->visit(faceMaskSprite);
+    coverTexture->visit(faceLayer);
+    coverTexture->setBlendOverride({});
+    coverTexture->setColorMask({});
     coverTexture->end();
 
     if (t < 1 || t > 6) return;

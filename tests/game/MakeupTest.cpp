@@ -493,36 +493,6 @@ void hideMovingParts(P2_MakeUp* m, bool hidden) {
     for (int t = 1; t <= P2_MakeUp::kToolCount; ++t) m->toolSprite[t]->setVisible(!hidden);
 }
 
-TEST_F(Makeup, AfterTheResetTheFaceLooksUnchanged) {
-    chooseColour(1, 7);
-    hideMovingParts(m, true);
-    game.tick();
-    const Image before = frame();
-    hideMovingParts(m, false);
-    pickUp();
-    hideMovingParts(m, true);
-    game.tick();
-    const Image after = frame();
-    // Only the soft rims of the eye holes may shift a little.
-    const Image whites[] = {resourcePicture("White_Part_1.png"),
-                            resourcePicture("White_Part_2.png")};
-    const Sprite* eyes[] = {m->eyeWhite1, m->eyeWhite2};
-    auto onARim = [&](int x, int y) {
-        for (int e = 0; e < 2; ++e)
-            for (int a : alphasNear(eyes[e], whites[e], x, y, 2))
-                if (a > 0 && a < 255) return true;
-        return false;
-    };
-    int rims = 0;
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) {
-            if (difference(pixel(before, x, y), pixel(after, x, y)) <= 3) continue;
-            ++rims;
-            EXPECT_TRUE(onARim(x, y)) << x << "," << y;
-        }
-    EXPECT_LT(rims, 300);
-}
-
 TEST_F(Makeup, AStampKeepsTheCoverColourAndThinsItsAlpha) {
     chooseColour(4, 3);
     pickUp();
@@ -716,6 +686,46 @@ TEST_P(MakeupTool, RubbingEveryPointTwiceFillsTheBarOnce) {
     rubEachTwice(n / 3 + 1, n);
     EXPECT_TRUE(m->toolDone[tool]);
     EXPECT_EQ(m->progressBar->percentage(), 100);
+}
+
+// The cover hides the new colour before any rubbing. The frame may change only inside the eye
+// holes, where the soft edges of the lashes and shadows over them let at most a quarter of the
+// new colour through; the other features change nothing.
+TEST_P(MakeupTool, AfterTheResetTheFaceLooksUnchanged) {
+    const int tool = GetParam();
+    chooseColour(tool, 6);
+    hideMovingParts(m, true);
+    game.tick();
+    const Image before = frame();
+    hideMovingParts(m, false);
+    pickUp();
+    hideMovingParts(m, true);
+    game.tick();
+    const Image after = frame();
+
+    const Image whites[] = {resourcePicture("White_Part_1.png"),
+                            resourcePicture("White_Part_2.png")};
+    const Sprite* eyes[] = {m->eyeWhite1, m->eyeWhite2};
+    auto inAnEyeHole = [&](int x, int y) {
+        for (int e = 0; e < 2; ++e)
+            for (int a : alphasNear(eyes[e], whites[e], x, y, 2))
+                if (a > 0) return true;
+        return false;
+    };
+    int changed = 0, outside = 0, worst = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const int d = difference(pixel(before, x, y), pixel(after, x, y));
+            if (d <= 3) continue;
+            ++changed;
+            worst = std::max(worst, d);
+            if (!inAnEyeHole(x, y)) ++outside;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_LE(worst, 64);
+    EXPECT_LT(changed, 300);
+    const bool overTheEyes = tool == 1 || tool == 2 || tool == 6;
+    if (!overTheEyes) EXPECT_EQ(changed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, MakeupTool, ::testing::Range(1, 7));
