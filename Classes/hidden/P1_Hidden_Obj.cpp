@@ -556,7 +556,8 @@ void P1_Hidden_Obj::findByTap(int i) {
 
 void P1_Hidden_Obj::findByButton(const ObjectButton& button) {
     const int i = button.object;
-    if (isPlayBlocked || isFound[i]) return;
+    // The buttons are menus the failure leaves on: once the clicks are spent they do nothing.
+    if (isPlayBlocked || isFound[i] || tapCount <= 0) return;
     isFound[i] = true;
     if (button.extraSounds) play(kSparkle);
     spendClick();

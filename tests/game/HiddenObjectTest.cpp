@@ -516,6 +516,24 @@ TEST(HiddenObject, TheFifteenthMissFailsTheLevel) {
     EXPECT_FLOAT_EQ(h.level->popupEnd->scale(), 1);  // it stays
 }
 
+// The object buttons are menus: they still answer in the tenth of a second before the end
+// popup comes, but with no click left they must not spend one and take the try-again away.
+TEST(HiddenObject, AnObjectButtonAfterTheLastClickChangesNothing) {
+    for (bool mirror : {false, true}) {
+        HiddenLevel h;
+        h.startSearching();
+        for (int n = 0; n < 15; ++n) h.tap(kEmptySpot);
+        ASSERT_EQ(h.level->tapCount, 0);
+        h.press(mirror ? h.level->object3Button : h.level->object4Button);
+        h.game.advance(4.0);
+        EXPECT_EQ(h.level->tapCount, 0) << mirror;
+        EXPECT_FALSE(h.level->isFound[mirror ? 3 : 4]) << mirror;
+        EXPECT_FLOAT_EQ(h.level->popupEnd->scale(), 1) << mirror;  // it stays
+        EXPECT_FLOAT_EQ(h.level->retryButton->scale(), 1) << mirror;
+        EXPECT_FLOAT_EQ(h.level->tryAgainLabel->scale(), 1) << mirror;
+    }
+}
+
 TEST(HiddenObject, TryAgainStartsANewSearchThroughAThreeSecondIris) {
     HiddenLevel h;
     h.startSearching();
