@@ -296,7 +296,7 @@ void P1_Hidden_Obj::addPanel() {
     panel->setPosition(designPoint(513, 77));
     panel->setScale(0);
     addChild(panel, 1);
-    panel->runAction(popIn(1));
+    panel->runAction(popIn(isPhone() ? 1.2f : 1));  // both phone classes end wider
 
     for (int i = 0; i < kObjectCount; ++i) {
         panelItems[i] = Sprite::create("Hidden_Object_Panel_(" + std::to_string(i) + ").png");
@@ -308,7 +308,6 @@ void P1_Hidden_Obj::addPanel() {
     }
 
     if (isIphone5) {
-        panel->runAction(popIn(1.2f));
         for (int i = 0; i < kObjectCount; ++i)
             panelItems[i]->setPosition(designPoint(kWidePanelItemX[i], kPanelItemY));
     }

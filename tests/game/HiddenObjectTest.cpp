@@ -224,6 +224,23 @@ TEST(HiddenObject, TheWidePhoneUsesItsOwnRoomAndPanelPlaces) {
     EXPECT_FLOAT_EQ(h.level->panel->scaleX(), 1.2f);
 }
 
+// The panel's entrance ends wider on both phone classes, not only on the wide one.
+TEST(HiddenObject, ThePanelSettlesWiderOnEveryPhone) {
+    struct Case {
+        engine::Size surface;
+        float scaleX;
+    };
+    for (const Case& c : {Case{{1024, 768}, 1}, Case{{960, 640}, 1.2f}, Case{{1136, 640}, 1.2f}}) {
+        HarnessOptions options;
+        options.surface = c.surface;
+        HiddenLevel h(options);
+        h.game.advance(2.1);
+        EXPECT_FLOAT_EQ(h.level->panel->scaleX(), c.scaleX) << c.surface.width;
+        EXPECT_FLOAT_EQ(h.level->panel->scaleY(), 1) << c.surface.width;
+        EXPECT_EQ(h.level->panel->numberOfRunningActions(), 0) << c.surface.width;
+    }
+}
+
 // ---- Introduction --------------------------------------------------------------------------
 
 TEST(HiddenObject, ThePopupsLeadFromTheIntroductionToSearching) {
