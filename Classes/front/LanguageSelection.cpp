@@ -1,5 +1,7 @@
 #include "front/LanguageSelection.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio.h"
@@ -43,7 +45,8 @@ bool LanguageSelection::init() {
     box_->setPosition(background_->contentSize().width / 2, background_->contentSize().height / 2);
     box_->setRotation(90);
     background_->addChild(box_);
-    addButtonMenu(background_, Vec2(windowSize_.width / 2, windowSize_.height / 2));
+    backgroundMenu_ =
+        addButtonMenu(background_, Vec2(windowSize_.width / 2, windowSize_.height / 2));
 
     closeButton_ = MenuItemImage::create("PopUp_Close.png", "PopUp_Close.png", callback);
     closeButton_->setTag(kCloseTag);
@@ -68,6 +71,40 @@ Menu* LanguageSelection::addButtonMenu(MenuItem* item, Vec2 position) {
     return menu;
 }
 
+void LanguageSelection::onEnter() {
+    Layer::onEnter();
+    coverVisibleArea();
+}
+
+void LanguageSelection::onExit() {
+    Layer::onExit();
+    if (Multi == this) Multi = nullptr;
+    if (language == this) language = nullptr;
+    if (open_) isOpenMultiLanguage = false;
+}
+
+// The visible area may reach past the window on both sides, and the opener may sit shifted:
+// the background stays centred and stretches until it reaches every visible edge, while the
+// box on it keeps its size.
+void LanguageSelection::coverVisibleArea() {
+    const Director& director = Director::instance();
+    const Vec2 origin = director.visibleOrigin();
+    const Size visible = director.visibleSize();
+    const Vec2 a = convertToNodeSpace(origin);
+    const Vec2 b = convertToNodeSpace(origin + Vec2(visible.width, visible.height));
+    const Vec2 centre = backgroundMenu_->position();
+    const float halfWidth = std::max(std::fabs(a.x - centre.x), std::fabs(b.x - centre.x));
+    const float halfHeight = std::max(std::fabs(a.y - centre.y), std::fabs(b.y - centre.y));
+    const Size picture = background_->contentSize();
+    const float scaleX = std::max(factorX_, 2 * halfWidth / picture.width);
+    const float scaleY = std::max(factorY_, 2 * halfHeight / picture.height);
+    background_->setScaleX(scaleX);
+    background_->setScaleY(scaleY);
+    // The box lies turned a quarter: its own x runs along the background's y.
+    box_->setScaleX(factorY_ / scaleY);
+    box_->setScaleY(factorX_ / scaleX);
+}
+
 void LanguageSelection::moveOutOfSight() {
     setPosition(564654592, 56456456);
 }
@@ -79,6 +116,7 @@ void LanguageSelection::Button_TouchMethod(MenuItem* item) {
         Audio::instance().playEffect("Other button.mp3");
         if (isMainScreen) demoClass::ORRPromotion_ShowHomeScreenPopup(true);
         isOpenMultiLanguage = false;
+        open_ = false;
         moveOutOfSight();
     } else if (tag >= 0 && tag <= 10) {
         Audio::instance().playEffect("Other button.mp3");
@@ -92,6 +130,7 @@ void LanguageSelection::Button_TouchMethod(MenuItem* item) {
         demoClass::ORRPromotion_ShowMoreButton();
         if (isMainScreen) demoClass::ORRPromotion_ShowHomeScreenPopup(true);
         isOpenMultiLanguage = false;
+        open_ = false;
         demoClass::My_LanguageCodeIs(LanguageID);
         Director::instance().replaceScene(MainScreen::scene());
     }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
+#include "engine/director.h"
 #include "engine/settings.h"
 #include "front/LanguageSelection.h"
 #include "front/LevelScreen.h"
@@ -17,6 +20,11 @@ namespace {
 const engine::Vec2 kSpanishFlag(765, 594);
 const engine::Vec2 kEnglishFlag(605, 201);
 const engine::Vec2 kCloseButton(880, 691);
+
+engine::Rect worldBox(const engine::Node* node) {
+    const engine::Size s = node->contentSize();
+    return node->nodeToWorldTransform().apply(engine::Rect(0, 0, s.width, s.height));
+}
 
 struct PopupOverTitle {
     explicit PopupOverTitle(HarnessOptions options = {}) : game(options) {
@@ -107,6 +115,85 @@ TEST(LanguagePopup, ChoosingTheCurrentLanguageStillStoresItAndRebuildsTheTitle) 
     EXPECT_EQ(std::vector<std::string>(methods.begin(), methods.begin() + 3),
               (std::vector<std::string>{"showMore", "mainScreenTrue", "call_multilang"}));
     EXPECT_TRUE(p.game.log().contains("LanguageID IsLocalAppLanguage true 10"));
+}
+
+// Wherever its opener sits, the popup's background reaches every edge of what the screen
+// shows, so nothing beside it can be touched, and the box on it keeps its size.
+TEST(LanguagePopup, TheBackgroundCoversTheWholeVisibleAreaOnEveryDeviceClass) {
+    std::optional<engine::Size> tabletBox;
+    for (engine::Size surface : {engine::Size(1024, 768), engine::Size(960, 640),
+                                 engine::Size(1136, 640), engine::Size(640, 1136)}) {
+        for (bool overTitle : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << surface.width << "x" << surface.height
+                                              << (overTitle ? " title" : " level menu"));
+            HarnessOptions options;
+            options.surface = surface;
+            std::optional<PopupOverTitle> title;
+            std::optional<PopupOverLevelMenu> levels;
+            GameHarness* game = nullptr;
+            if (overTitle) {
+                title.emplace(options);
+                game = &title->game;
+            } else {
+                levels.emplace(options);
+                game = &levels->game;
+            }
+            LanguageSelection* popup = overTitle ? Multi : language;
+            ASSERT_NE(popup, nullptr);
+            const engine::Node* background =
+                game->findByTag(LanguageSelection::kBackgroundTag, popup);
+            ASSERT_NE(background, nullptr);
+            const engine::Director& director = engine::Director::instance();
+            const engine::Vec2 origin = director.visibleOrigin();
+            const engine::Size visible = director.visibleSize();
+            const engine::Rect covered = worldBox(background);
+            EXPECT_LE(covered.minX(), origin.x + 0.01f);
+            EXPECT_LE(covered.minY(), origin.y + 0.01f);
+            EXPECT_GE(covered.maxX(), origin.x + visible.width - 0.01f);
+            EXPECT_GE(covered.maxY(), origin.y + visible.height - 0.01f);
+
+            const engine::Rect box = worldBox(game->findSprite("PopUp_Box.png", popup));
+            if (!tabletBox) tabletBox = box.size;
+            EXPECT_NEAR(box.size.width, tabletBox->width, 0.01f);
+            EXPECT_NEAR(box.size.height, tabletBox->height, 0.01f);
+
+            // The level menu's home button reaches the left edge: a touch there stays here.
+            if (!overTitle) {
+                const engine::Rect home = worldBox(game->findSprite("home_button.png"));
+                game->tap(engine::Vec2(std::max(home.minX(), 0.0f) + 2, home.midY()));
+                game->advance(1);
+                EXPECT_NE(game->layer<LevelScreen>(), nullptr);
+                EXPECT_TRUE(isOpenMultiLanguage);
+            }
+        }
+    }
+}
+
+// A popup still open when its scene is replaced takes its flag along: the next title screen's
+// back key goes to the host, not to a popup that is gone.
+TEST(LanguagePopup, APopupGoneWithItsSceneLeavesTheNextBackKeyToTheHost) {
+    for (bool overTitle : {true, false}) {
+        SCOPED_TRACE(overTitle ? "title" : "level menu");
+        std::optional<PopupOverTitle> title;
+        std::optional<PopupOverLevelMenu> levels;
+        GameHarness* game = nullptr;
+        if (overTitle) {
+            title.emplace();
+            game = &title->game;
+        } else {
+            levels.emplace();
+            game = &levels->game;
+        }
+        ASSERT_TRUE(isOpenMultiLanguage);
+        game->runScene(MainScreen::scene());
+        EXPECT_FALSE(isOpenMultiLanguage);
+        EXPECT_EQ(Multi, nullptr);
+        EXPECT_EQ(language, nullptr);
+        game->advance(2.1);
+        game->host().clear();
+        game->back();
+        EXPECT_EQ(game->hostMethods(), std::vector<std::string>{"getInstance"});
+    }
 }
 
 TEST(LanguagePopup, OpeningClearsTheVerticalInset) {
