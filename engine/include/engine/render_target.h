@@ -28,7 +28,8 @@ public:
     using Node::visit;
     void setColorMask(ColorMask m) { mask_ = m; }  // channels later draws and clears write
     ColorMask colorMask() const { return mask_; }
-    void setBlendOverride(std::optional<BlendFunc> b) { blendOverride_ = b; }  // for later draws
+    // Later draws blend this way instead of each by its own; none: their own again.
+    void setBlendOverride(std::optional<BlendFunc> b) { blendOverride_ = b; }
     std::optional<BlendFunc> blendOverride() const { return blendOverride_; }
 
     // Out
