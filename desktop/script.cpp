@@ -2,10 +2,50 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace desktop {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// Emscripten's libc++ 14 has no floating-point from_chars or to_chars: the C library stands
+// in, taking the same words (no hexadecimal) and writing the shortest text that reads back
+// (in printf's %g form, which writes very large and very small numbers with an exponent).
+std::optional<double> parseNumber(std::string_view word) {
+    if (word.find_first_of("xX") != std::string_view::npos) return std::nullopt;
+    const std::string text(word);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return value;
+}
+
+template <typename Number>
+std::string shortestText(Number value) {
+    char buffer[32];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(value));
+        if (Number(std::strtod(buffer, nullptr)) == value || digits == 17) return buffer;
+    }
+}
+#else
+std::optional<double> parseNumber(std::string_view word) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+template <typename Number>
+std::string shortestText(Number value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+#endif
 
 enum class Arguments { None, Numbers, Word, Text };
 
@@ -74,10 +114,8 @@ std::vector<std::string_view> splitWords(std::string_view s) {
 
 std::optional<double> readNumber(std::string_view word) {
     if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        return std::nullopt;
+    const std::optional<double> value = parseNumber(word);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -197,12 +235,9 @@ ParsedScript parseScript(std::string_view text) {
 }
 
 std::string formatNumber(double value) {
-    char buffer[32];
     // Points that came from float game coordinates are written as those floats, briefly.
     const float single = float(value);
-    auto [end, ec] = double(single) == value ? std::to_chars(buffer, buffer + sizeof buffer, single)
-                                             : std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return double(single) == value ? shortestText(single) : shortestText(value);
 }
 
 std::string formatCommand(const Command& command) {

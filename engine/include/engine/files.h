@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +29,16 @@ public:
     bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) const;
     void removeStaleTemporaries() const;  // at start: what an interrupted write left, logged
 
+    // Watching: a host that keeps the writable files elsewhere (the browser's storage) saves
+    // after each write; a packer learns which resources a screen reads.
+    enum class Event { Read, Written };
+    using Observer = std::function<void(Event event, const std::string& path)>;
+    void setObserver(Observer observer);  // empty: nobody watches
+
 private:
     Files() = default;
+    void notify(Event event, const std::string& path) const;
+    Observer observer_;
     std::string resourceRoot_ = ".";
     std::string writablePath_ = "./";
 };

@@ -92,6 +92,7 @@ std::optional<std::vector<uint8_t>> Files::readResource(const std::string& name)
 }
 
 std::optional<std::vector<uint8_t>> Files::readFile(const std::string& path) const {
+    notify(Event::Read, path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -128,6 +129,7 @@ bool Files::writeFileAtomically(const std::string& path, const std::vector<uint8
     if (std::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
     const std::string dir = std::filesystem::path(path).parent_path().string();
     syncDirectory(dir.empty() ? "." : dir);
+    notify(Event::Written, path);
     return true;
 }
 
@@ -143,6 +145,14 @@ void Files::removeStaleTemporaries() const {
         if (std::filesystem::remove(entry.path(), ignored))
             log(kEngineTag, "removed %s, left by an interrupted write", entry.path().c_str());
     }
+}
+
+void Files::setObserver(Observer observer) {
+    observer_ = std::move(observer);
+}
+
+void Files::notify(Event event, const std::string& path) const {
+    if (observer_) observer_(event, path);
 }
 
 }  // namespace engine
