@@ -216,8 +216,11 @@ void ParticleSystem::addParticle() {
     Particle p;
     p.life = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
     if (p.life <= 0) return;
-    p.position =
-        Vec2(sourcePositionVar_.x * randomMinus1To1(), sourcePositionVar_.y * randomMinus1To1());
+    // One draw after the other: the arguments of one call may be evaluated in any order,
+    // and compilers differ.
+    const float offsetX = sourcePositionVar_.x * randomMinus1To1();
+    const float offsetY = sourcePositionVar_.y * randomMinus1To1();
+    p.position = Vec2(offsetX, offsetY);
     p.start = emitterPosition();
 
     const Color4F start = varied(startColor_, startColorVar_);
