@@ -67,7 +67,11 @@ const tests = {
     await game.load();
     await game.tap(707, 393);
     await game.waitFor('"Moonbloom_LevelScreen"', 10);
-    const named = game.lines.filter((line) => line.includes(server.hiddenName));
+    await game.tap(657, 112);  // the carousel's next arrow: the same sound again
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    // Besides the audio calls, which name every sound played.
+    const named = game.lines.filter((line) => line.includes(server.hiddenName) &&
+                                               !line.startsWith('[audio] effect played'));
     if (named.length !== 1) fail(`${named.length} log lines name ${server.hiddenName}: ${named.join(' | ')}`);
   },
 };
@@ -76,8 +80,8 @@ async function main() {
   const [name, site] = process.argv.slice(2);
   const test = tests[name];
   if (!test) fail(`unknown test ${name}`);
-  // A picture the level menu shows, which the first screens do not need.
-  const hiddenName = 'Level_1.png';
+  // The burst's sound: played by the tap that opens the level menu, and again on its arrows.
+  const hiddenName = 'particle 1.mp3';
   const server = await serve(site, { hidden: name === 'missing' ? [`resources/${hiddenName}`] : [] });
   server.hiddenName = hiddenName;
   const browser = await launch();

@@ -100,19 +100,33 @@ EMSCRIPTEN_KEEPALIVE const char* webDataDir(const char* optionLines, const char*
 }
 
 // Options as the desktop host reads them, one a line; the locale variables stand in for the
-// environment the desktop reads the language from. The resources are already in place.
+// environment the desktop reads the language from; a script to play at fixed steps, or none
+// (empty text). The resources are already in place. 2 and a message on bad input.
 EMSCRIPTEN_KEEPALIVE int webStart(const char* optionLines, const char* locale, const char* home,
-                                  const char* dataHome) {
+                                  const char* dataHome, const char* scriptName,
+                                  const char* scriptText) {
     const desktop::ParsedOptions parsed = desktop::parseOptions(lines(optionLines));
     if (!parsed.error.empty()) return badInput(parsed.error + "\n" + desktop::usageText());
     const desktop::Options& o = parsed.options;
+    const std::string script = scriptText;
+    desktop::ScriptCheck check;
+    if (!script.empty()) {
+        std::istringstream in(script);
+        check = desktop::checkScript(in);
+        if (check.error)
+            return badInput(desktop::printable(scriptName) + ":" +
+                            std::to_string(check.error->line) + ": " + check.error->message);
+    }
     game.writableDir = writableDirFor(o, home, dataHome);
     makeDirectories(game.writableDir);
     const std::string language =
         o.language.empty() ? desktop::languageFromLocale(locale, nullptr, nullptr) : o.language;
 
     game.log = std::make_shared<desktop::HostLog>(pageLogFile());
-    game.log->keepLines(true);  // expectations look back to the very start
+    game.session = std::make_unique<desktop::Session>(nullptr);
+    if (!script.empty())
+        game.script.emplace(scriptName, std::make_unique<std::istringstream>(script),
+                            std::move(check.lastLookFor), *game.session, *game.log);
     engine::LogSink::install(game.log);
     engine::Audio::install(
         std::make_shared<desktop::LoggingAudio>(std::make_unique<web::WebAudio>()));
@@ -125,8 +139,6 @@ EMSCRIPTEN_KEEPALIVE int webStart(const char* optionLines, const char* locale, c
     });
     engine::Random::seed(o.seed ? *o.seed : 1);
     nativeSetContext(kResourceDir, game.writableDir, language);
-
-    game.session = std::make_unique<desktop::Session>(nullptr);
     game.session->start(o.width, o.height);
     return 0;
 }
@@ -134,16 +146,6 @@ EMSCRIPTEN_KEEPALIVE int webStart(const char* optionLines, const char* locale, c
 // The writable directory the game was given (the page keeps it in the browser's storage).
 EMSCRIPTEN_KEEPALIVE const char* webWritableDir() {
     return game.writableDir.c_str();
-}
-
-// A script to play at fixed steps; 2 and a message when it does not read.
-EMSCRIPTEN_KEEPALIVE int webScript(const char* name, const char* text) {
-    desktop::ParsedScript script = desktop::parseScript(text);
-    if (script.error)
-        return badInput(std::string(name) + ":" + std::to_string(script.error->line) + ": " +
-                        script.error->message);
-    game.script.emplace(name, std::move(script.commands), *game.session, *game.log);
-    return 0;
 }
 
 // Up to `frames` frames of the script: -1 while it runs, else the desktop's exit code

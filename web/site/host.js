@@ -8,6 +8,7 @@
   const RESOURCE_DIR = '/resources';
   const FRAME_SECONDS = 1 / 60;
   const playMode = new URLSearchParams(location.search).has('play');
+  const benchMode = new URLSearchParams(location.search).has('bench');
   const $ = (id) => document.getElementById(id);
 
   // What this browser lacks to run the game, if anything.
@@ -361,9 +362,9 @@
     let [width, height] = surfaceSize();
     canvas.width = width; canvas.height = height;
     const language = (navigator.language || 'en').split('-')[0];
-    if (Module.ccall('webStart', 'number', ['string', 'string', 'string', 'string'],
+    if (Module.ccall('webStart', 'number', ['string', 'string', 'string', 'string', 'string', 'string'],
                      [startArgs(['--size', `${width}x${height}`, '--lang', language, '--data-dir', dataDir,
-                                 '--seed', Date.now() % 4294967296]), '', '', '']) !== 0) {
+                                 '--seed', Date.now() % 4294967296]), '', '', '', '', '']) !== 0) {
       throw new Error(Module.ccall('webMessage', 'string', [], []));
     }
     progress.hide();
@@ -492,8 +493,8 @@
         pending.push(window.moonbloomWriteFile(path, btoa(text)));
       };
       const call = (name, args) => Module.ccall(name, 'number', args.map(() => 'string'), args);
-      let code = call('webStart', [startArgs(config.args), config.locale, config.home, config.dataHome]);
-      if (code === 0) code = call('webScript', [config.scriptName, config.scriptText]);
+      let code = call('webStart', [startArgs(config.args), config.locale, config.home, config.dataHome,
+                                   config.scriptName, config.scriptText]);
       if (code === 0) {
         const canvas = $('game');
         canvas.width = 1024; canvas.height = 768;
@@ -510,6 +511,53 @@
     };
   }
 
+  // tools/web bench: the title and spa page 1, each for 10 s of frames drawn by
+  // requestAnimationFrame; the time each frame's work takes, and how many were drawn.
+  function awaitBench() {
+    window.moonbloomBench = async () => {
+      const index = await resourceIndex();
+      const page = { logText: () => {} };
+      const Module = await loadModule(page);
+      await fetchInto(Module.FS, [...index.first, ...index.rest]);
+      page.audio = webAudio(Module.FS);
+      page.features = features(Module, '/bench');
+      page.leaveRequested = () => {};
+      page.fileWritten = () => {};
+      Module.ccall('webStart', 'number', ['string', 'string', 'string', 'string', 'string', 'string'],
+                   [startArgs(['--size', '1024x768', '--lang', 'en', '--data-dir', '/bench']), '', '', '', '', '']);
+      const canvas = $('game');
+      canvas.width = 1024; canvas.height = 768;
+      const draw = screen(canvas, Module);
+      const frames = (n) => { for (let i = 0; i < n; ++i) Module._webFrame(); };
+      const tap = (x, y) => {
+        Module._webPointer(0, 0, x, 768 - y); frames(1);
+        Module._webPointer(2, 0, x, 768 - y); frames(1);
+      };
+      const measure = (scene) => new Promise((resolve) => {
+        const times = [];
+        const start = performance.now();
+        const frame = () => {
+          const t0 = performance.now();
+          Module._webFrame();
+          draw(Module._webFramePixels(), Module._webFrameWidth(), Module._webFrameHeight());
+          const t1 = performance.now();
+          times.push(t1 - t0);
+          if (t1 - start < 10000) { requestAnimationFrame(frame); return; }
+          times.sort((a, b) => a - b);
+          resolve({ scene, frames: times.length, seconds: (t1 - start) / 1000,
+                    median: times[times.length >> 1], p95: times[Math.floor(times.length * 0.95)] });
+        };
+        requestAnimationFrame(frame);
+      });
+      frames(4 * 60);
+      const title = await measure('title');
+      tap(707, 393); frames(150);
+      tap(514, 408); frames(150);
+      const spa = await measure('spa page 1');
+      return [title, spa];
+    };
+  }
+
   function unsupported(missing) {
     $('unsupported-what').textContent = missing.join(' and ');
     $('unsupported').hidden = false;
@@ -521,6 +569,8 @@
     unsupported(missing);
   } else if (playMode) {
     awaitDriver();
+  } else if (benchMode) {
+    awaitBench();
   } else {
     if ('serviceWorker' in navigator && location.protocol !== 'file:')
       navigator.serviceWorker.register('sw.js').catch(() => {});
