@@ -28,7 +28,9 @@ void PageFeatures::showMessage(const std::string& title, const std::string& mess
 bool WebHost::callStatic(const engine::HostMethod& m, const std::vector<std::string>& args) {
     const bool found = calls_.callStatic(m, args);
     // The phone's host closes the app here; the page lets the browser's next back go.
-    if (found && m.className == host::kMainActivity && m.method == "getInstance")
+    const host::Method& leave = host::method(host::Call::BackKeyOnHome);
+    if (found && m.className == leave.className && m.method == leave.name &&
+        m.signature == leave.signature)
         pageLeaveRequested();
     return found;
 }
