@@ -12,7 +12,7 @@
 
 #include "host_features.h"
 
-typedef struct _PangoFontMap PangoFontMap;
+typedef struct _PangoFontMap PangoFontMap;  // NOLINT(bugprone-reserved-identifier): Pango's name
 
 namespace desktop {
 

@@ -3,8 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/director.h"
@@ -122,8 +123,8 @@ SDL_Rect Window::frameRect(int width, int height) const {
     // A window manager may still impose another shape (a maximised window): then the frame
     // keeps its own, with bars beside it.
     const double scale = std::min(double(width) / surfaceWidth_, double(height) / surfaceHeight_);
-    const int w = std::max(1, int(surfaceWidth_ * scale + 0.5));
-    const int h = std::max(1, int(surfaceHeight_ * scale + 0.5));
+    const int w = std::max(1, int(std::lround(surfaceWidth_ * scale)));
+    const int h = std::max(1, int(std::lround(surfaceHeight_ * scale)));
     return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
@@ -131,9 +132,9 @@ void Window::keepShape(int width, int height) {
     const bool widthDragged = std::abs(width - windowWidth_) * windowHeight_ >=
                               std::abs(height - windowHeight_) * windowWidth_;
     if (widthDragged)
-        height = std::max(1, int(double(width) * surfaceHeight_ / surfaceWidth_ + 0.5));
+        height = std::max(1, int(std::lround(double(width) * surfaceHeight_ / surfaceWidth_)));
     else
-        width = std::max(1, int(double(height) * surfaceWidth_ / surfaceHeight_ + 0.5));
+        width = std::max(1, int(std::lround(double(height) * surfaceWidth_ / surfaceHeight_)));
     windowWidth_ = width;
     windowHeight_ = height;
     int now = 0, nowHeight = 0;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render_target.h"

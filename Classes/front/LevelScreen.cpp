@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
 #include "front/LanguageSelection.h"

@@ -8,7 +8,6 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "front/LevelScreen.h"
 #include "front/SettingPanel.h"
 #include "shell/ButtonFeedback.h"
 #include "shell/GameState.h"

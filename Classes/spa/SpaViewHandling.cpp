@@ -1,6 +1,5 @@
 // The frame every spa tool shares: the touch handlers, the drag sprites and probes, the sound
 // lock, and how a tool goes back to the panel.
-#include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "shell/GameState.h"

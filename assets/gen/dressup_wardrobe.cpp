@@ -606,7 +606,8 @@ void hanging(cairo_t* cr, int variant, double x) {
 
 // Pictures ---------------------------------------------------------------------------------
 
-Picture placed(std::string name, Point design, int w, int h, std::function<void(cairo_t*)> f) {
+Picture placed(std::string name, Point design, int w, int h,
+               const std::function<void(cairo_t*)>& f) {
     return {std::move(name), w, h, [=](cairo_t* cr) {
                 screenSpace(cr, design, w, h);
                 f(cr);

@@ -73,7 +73,7 @@ void FaceFrame::enter(cairo_t* cr) const {
     cairo_rotate(cr, rad(angleDeg));
 }
 
-Picture parentPicture(std::string name, Pt centre, int width, int height, PaintFn draw) {
+Picture parentPicture(std::string name, Pt centre, int width, int height, const PaintFn& draw) {
     return {std::move(name), width, height, [=](cairo_t* cr) {
                 parentSpace(cr, centre, width, height);
                 draw(cr);
@@ -81,7 +81,7 @@ Picture parentPicture(std::string name, Pt centre, int width, int height, PaintF
 }
 
 Picture facePicture(const FaceFrame& face, std::string name, Pt centre, int width, int height,
-                    PaintFn draw) {
+                    const PaintFn& draw) {
     return parentPicture(std::move(name), centre, width, height, [=](cairo_t* cr) {
         face.enter(cr);
         draw(cr);

@@ -33,9 +33,9 @@ struct FaceFrame {        // u to her left-to-right, v up; origin between the ey
 // Pictures centred on a parent point
 using PaintFn = std::function<void(cairo_t*)>;
 Picture parentPicture(std::string name, Pt centre, int width, int height,
-                      PaintFn draw);  // drawn in parent coordinates
+                      const PaintFn& draw);  // drawn in parent coordinates
 Picture facePicture(const FaceFrame& face, std::string name, Pt centre, int width, int height,
-                    PaintFn draw);  // drawn in that face's coordinates
+                    const PaintFn& draw);  // drawn in that face's coordinates
 
 // Curves; each starts a new path
 void smoothClosed(cairo_t* cr, const std::vector<Pt>& points);  // through every point

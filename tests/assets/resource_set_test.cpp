@@ -89,7 +89,7 @@ size_t mp3FrameLength(const std::string& data, size_t at) {
                               : rateIndex == 1 ? 48000
                                                : 32000)
                            : kRate[version][rateIndex];
-    return size_t((mpeg1 ? 144000 : 72000) * kbps / rate + padding);
+    return size_t(mpeg1 ? 144000 : 72000) * size_t(kbps) / size_t(rate) + size_t(padding);
 }
 
 std::string checkMp3(const fs::path& path) {

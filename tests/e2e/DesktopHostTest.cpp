@@ -58,7 +58,7 @@ protected:
     }
 
     fs::path write(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
+        fs::path path = dir_ / name;
         fs::create_directories(path.parent_path());
         std::ofstream(path) << text;
         return path;
@@ -67,7 +67,7 @@ protected:
     // Runs the host in `cwd` (inside the test's directory) with a fresh data directory
     // there unless the arguments name one.
     HostRun run(std::vector<std::string> args, const std::string& cwd = ".",
-                std::vector<std::pair<std::string, std::string>> env = {}) {
+                const std::vector<std::pair<std::string, std::string>>& env = {}) {
         const fs::path workdir = dir_ / cwd;
         fs::create_directories(workdir);
         const fs::path outputFile = dir_ / "output.txt";

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/image.h"
-#include "engine/texture_cache.h"
 #include "front/LevelScreen.h"
 #include "front/SettingPanel.h"
 #include "hidden/P1_Hidden_Obj.h"

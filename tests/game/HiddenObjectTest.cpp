@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "engine/director.h"
 #include "engine/particle_system.h"
 #include "front/LevelScreen.h"
 #include "front/SettingPanel.h"

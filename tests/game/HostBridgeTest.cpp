@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "engine/director.h"
 #include "engine/settings.h"
 #include "host_callbacks.h"
 #include "shell/GoogleAnalytics.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameHarness.h"
@@ -27,7 +28,7 @@ engine::Rect worldBox(const engine::Node* node) {
 }
 
 struct PopupOverTitle {
-    explicit PopupOverTitle(HarnessOptions options = {}) : game(options) {
+    explicit PopupOverTitle(HarnessOptions options = {}) : game(std::move(options)) {
         game.advance(2.1 + 2.1);
         title = game.layer<MainScreen>();
         game.tap(game.worldCentre(game.findSprite("mulity_button.png")));
@@ -37,7 +38,7 @@ struct PopupOverTitle {
 };
 
 struct PopupOverLevelMenu {
-    explicit PopupOverLevelMenu(HarnessOptions options = {}) : game(options) {
+    explicit PopupOverLevelMenu(HarnessOptions options = {}) : game(std::move(options)) {
         game.runScene(LevelScreen::scene());
         game.advance(2.1);
         game.tap(game.worldCentre(game.findSprite("mulity_button.png")));

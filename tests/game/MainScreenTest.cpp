@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameHarness.h"
@@ -31,7 +32,7 @@ HarnessOptions titleAt(engine::Size surface = {1024, 768}) {
 
 // Boots to the title screen with its entrances finished.
 struct TitleScreen {
-    explicit TitleScreen(HarnessOptions options = {}) : game(options) {
+    explicit TitleScreen(HarnessOptions options = {}) : game(std::move(options)) {
         game.advance(2.0 + 2.0 / 60);
         screen = game.layer<MainScreen>();
     }

@@ -11,7 +11,6 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/image.h"
-#include "engine/particle_system.h"
 #include "front/LevelScreen.h"
 #include "front/SettingPanel.h"
 #include "makeup/MaskedSprite.h"

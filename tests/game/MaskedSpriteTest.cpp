@@ -7,7 +7,6 @@
 #include "GameHarness.h"
 #include "engine/files.h"
 #include "engine/image.h"
-#include "engine/render_target.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "makeup/MaskedSprite.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/label.h"
 #include "engine/sprite.h"
 #include "front/LevelScreen.h"
 #include "front/SettingPanel.h"

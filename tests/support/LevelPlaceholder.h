@@ -2,7 +2,6 @@
 // panel, and the back key returns to the level menu.
 #pragma once
 
-#include "engine/label.h"
 #include "engine/scene.h"
 #include "shell/ActivityLayer.h"
 

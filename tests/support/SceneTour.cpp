@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <memory>
 
 #include "dressup/dressup_view.h"
 #include "engine/image.h"

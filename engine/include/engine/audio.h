@@ -1,7 +1,6 @@
 // Background music and sound effects, behind a backend (real device or recorder).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -1,14 +1,12 @@
 // Runs scenes, owns the frame loop, the design space and the per-tick order.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/ref.h"
 #include "engine/texture.h"
 #include "engine/touch.h"
 

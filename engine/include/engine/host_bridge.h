@@ -1,7 +1,6 @@
 // Calls into the host app: static methods found by class, name and JNI signature.
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>

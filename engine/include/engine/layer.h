@@ -1,8 +1,6 @@
 // A full-screen node that takes touches and the back key.
 #pragma once
 
-#include <vector>
-
 #include "engine/node.h"
 #include "engine/touch.h"
 

@@ -1,7 +1,6 @@
 // Tagged diagnostic lines, sent to one sink (stderr by default, a recorder in tests).
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 // A modal notice from the host's platform: shown by the host, recorded in tests.
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
 // Intrusive reference counting with one autorelease pool drained once per tick.
 #pragma once
 
-#include <cassert>
 #include <utility>
 
 namespace engine {

@@ -1,4 +1,3 @@
-#include "actions/action_support.h"
 #include "engine/actions.h"
 #include "engine/node.h"
 

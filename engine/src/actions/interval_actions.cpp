@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actions/action_support.h"
 #include "engine/actions.h"
 #include "engine/node.h"
 

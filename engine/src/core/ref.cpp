@@ -1,5 +1,6 @@
 #include "engine/ref.h"
 
+#include <cassert>
 #include <vector>
 
 namespace engine {

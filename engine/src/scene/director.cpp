@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include <cmath>
+#include <deque>
 #include <map>
 #include <mutex>
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "engine/label.h"
 #include "ui/font_library.h"
 
 namespace engine::render {
