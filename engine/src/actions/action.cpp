@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "actions/action_support.h"
+#include "core/elapsed.h"
 #include "engine/actions.h"
 
 namespace engine {

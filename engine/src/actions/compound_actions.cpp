@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "actions/action_support.h"
+#include "core/elapsed.h"
 #include "engine/actions.h"
 #include "engine/node.h"
 

@@ -4,17 +4,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/elapsed.h"
+
 namespace engine {
 
 namespace {
-
-// Well under one tick and over the rounding that summed float steps pick up, so a delay of
-// a whole number of ticks elapses on exactly that tick.
-constexpr double kTimeTolerance = 1e-4;
-
-bool hasElapsed(double elapsed, double wanted) {
-    return elapsed + kTimeTolerance + wanted * 1e-6 >= wanted;
-}
 
 struct Timer {
     const void* target;

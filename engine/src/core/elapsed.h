@@ -1,10 +1,10 @@
-// Helpers shared by the action implementations.
+// When a span of game time counts as passed, shared by actions and timers.
 #pragma once
 
 namespace engine {
 
 // Well under one tick and well over the rounding that summed float steps pick up, so an
-// action of a whole number of ticks ends on exactly that tick.
+// action or a delay of a whole number of ticks ends on exactly that tick.
 inline constexpr double kTimeTolerance = 1e-4;
 
 inline bool hasElapsed(double elapsed, double duration) {
