@@ -76,6 +76,24 @@ Overlay::~Overlay() {
     g_object_unref(fonts_);
 }
 
+void Overlay::resize(int width, int height) {
+    std::lock_guard lock(mutex_);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    changed();
+}
+
+int Overlay::width() const {
+    std::lock_guard lock(mutex_);
+    return width_;
+}
+
+int Overlay::height() const {
+    std::lock_guard lock(mutex_);
+    return height_;
+}
+
 Overlay::Layout Overlay::layout() const {
     Layout l;
     const float w = float(width_), h = float(height_);

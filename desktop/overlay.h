@@ -31,6 +31,9 @@ public:
     void showMessage(const std::string& title, const std::string& message) override;
 
     // The window's side
+    void resize(int width, int height);  // the frame's new size in pixels
+    int width() const;
+    int height() const;
     void advance(double seconds);  // the ad card closes by itself after a second
     bool press(float x, float y);  // true: the press was on the overlay, not the game
     bool isEmpty() const;          // nothing to draw

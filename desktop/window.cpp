@@ -16,18 +16,10 @@
 #include "session.h"
 
 namespace desktop {
-namespace {
 
-// The frame is drawn at the design resolution; the overlay shares its pixels.
-constexpr int kFrameWidth = 1024;
-constexpr int kFrameHeight = 768;
-
-}  // namespace
-
+// The overlay shares the frame's pixels; it follows the frame's size once the game draws.
 Window::Window(int surfaceWidth, int surfaceHeight)
-    : surfaceWidth_(surfaceWidth),
-      surfaceHeight_(surfaceHeight),
-      overlay_(kFrameWidth, kFrameHeight) {}
+    : surfaceWidth_(surfaceWidth), surfaceHeight_(surfaceHeight), overlay_(1024, 768) {}
 
 std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight,
                                      const std::string& iconFile, std::string& why) {
@@ -71,10 +63,6 @@ std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight,
         if (surface) SDL_SetWindowIcon(window->window_, surface);
         SDL_FreeSurface(surface);
     }
-    window->overlayTexture_ =
-        SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                          kFrameWidth, kFrameHeight);
-    SDL_SetTextureBlendMode(window->overlayTexture_, SDL_BLENDMODE_BLEND);
     return window;
 }
 
@@ -155,8 +143,8 @@ void Window::pressed(Session& session, int x, int y) {
     int width = 1, height = 1;
     SDL_GetWindowSize(window_, &width, &height);
     const SDL_Rect r = frameRect(width, height);
-    const float fx = float(x - r.x) * kFrameWidth / float(r.w);
-    const float fy = float(y - r.y) * kFrameHeight / float(r.h);
+    const float fx = float(x - r.x) * float(overlay_.width()) / float(r.w);
+    const float fy = float(y - r.y) * float(overlay_.height()) / float(r.h);
     if (overlay_.press(fx, fy)) {
         press_ = Press::Overlay;
         return;
@@ -221,6 +209,7 @@ void Window::present() {
                                   frame.width(), frame.height());
             frameWidth_ = frame.width();
             frameHeight_ = frame.height();
+            overlay_.resize(frameWidth_, frameHeight_);
         }
         // Rows turned upright on the way in: a flipped copy is slow on SDL's software path.
         void* pixels = nullptr;
@@ -237,10 +226,20 @@ void Window::present() {
         SDL_RenderCopy(renderer_, frameTexture_, nullptr, &shown);
     }
     if (overlay_.takeChanged()) {
+        const int w = overlay_.width(), h = overlay_.height();
+        if (!overlayTexture_ || w != overlayWidth_ || h != overlayHeight_) {
+            if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
+            overlayTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, w, h);
+            SDL_SetTextureBlendMode(overlayTexture_, SDL_BLENDMODE_BLEND);
+            overlayWidth_ = w;
+            overlayHeight_ = h;
+        }
         overlay_.paint(overlayPixels_);
-        SDL_UpdateTexture(overlayTexture_, nullptr, overlayPixels_.data(), kFrameWidth * 4);
+        SDL_UpdateTexture(overlayTexture_, nullptr, overlayPixels_.data(), w * 4);
     }
-    if (!overlay_.isEmpty()) SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &shown);
+    if (overlayTexture_ && !overlay_.isEmpty())
+        SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &shown);
     SDL_RenderPresent(renderer_);
 }
 

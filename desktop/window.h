@@ -48,6 +48,7 @@ private:
     SDL_Texture* frameTexture_ = nullptr;
     SDL_Texture* overlayTexture_ = nullptr;
     int frameWidth_ = 0, frameHeight_ = 0;
+    int overlayWidth_ = 0, overlayHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;  // as last kept
     Overlay overlay_;
     std::vector<uint32_t> overlayPixels_;

@@ -13,8 +13,9 @@ bool SplashScreen::init() {
     if (!Layer::init()) return false;
     demoClass::ORRPromotion_HideMoreButton();
     splash_ = engine::Sprite::create("splash_tolvex.png");
-    splash_->setPosition(designPoint(512, 384));
-    setFullScreenScale(splash_);
+    // The design centre, or the middle of the wider screen of the wide-screen class.
+    splash_->setPosition(visibleCentre());
+    setFullScreenCoverScale(splash_);
     addChild(splash_, 0);
     scheduleOnce(
         "RunMyScene", [this](float) { RunMyScene(); }, 2.0f);

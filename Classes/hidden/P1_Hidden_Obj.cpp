@@ -227,7 +227,7 @@ bool P1_Hidden_Obj::init() {
 
     // Dims the room until searching starts; disabled, so taps pass through it.
     overlay = MenuItemImage::create("Complete_PopupBg.png", "Complete_PopupBg.png", nullptr);
-    setFullScreenScale(overlay);
+    setFullScreenCoverScale(overlay);
     overlay->setEnabled(false);
     overlayMenu = addInMenu(this, overlay, designPoint(512, 384), 0);
     overlayMenu->setEnabled(false);
@@ -629,7 +629,7 @@ void P1_Hidden_Obj::randm_star() {
 }
 
 void P1_Hidden_Obj::end_popu() {
-    setFullScreenScale(overlay);
+    setFullScreenCoverScale(overlay);
     if (tapCount != 0) {
         popupEnd->runAction(Sequence::create(
             {bounce(scalePairTo(0.5f, 1, 1)), DelayTime::create(2), scalePairTo(0.5f, 0, 0)}));

@@ -23,6 +23,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     classifyDevice(director.frameSize());
     My_ScreenSize = engine::Size(1024, 768);
     director.setDesignResolutionSize(My_ScreenSize, engine::ResolutionPolicy::ExactFit);
+    director.setVisibleArea(visibleDesignArea());
 
     engine::Audio::instance().playBackgroundMusic("music.mp3", true);
     engine::Audio::instance().setBackgroundMusicVolume(0);

@@ -2,7 +2,7 @@
 
 #include "engine/actions.h"
 #include "engine/director.h"
-#include "shell/GameState.h"
+#include "shell/ScreenMetrics.h"
 
 using namespace engine;
 
@@ -13,14 +13,16 @@ IrisTransition* IrisTransition::create(float duration, Scene* incoming) {
 
 void IrisTransition::onEnter() {
     TransitionScene::onEnter();
+    // Closed, the ring covers the whole visible area: wider screens grow it.
+    const float closed = visibleCoverFactor();
     ring_ = Sprite::create("iris_ring.png");
-    ring_->setPosition(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
-    ring_->setScale(kRingOpenScale);
+    ring_->setPosition(visibleCentre());
+    ring_->setScale(kRingOpenScale * closed);
     addChild(ring_, 1);
     const float half = duration() / 2;
     ring_->runAction(Sequence::create(
-        {ScaleTo::create(half, 1.0f), CallFunc::create([this] { hideOutShowIn(); }),
-         ScaleTo::create(half, kRingOpenScale), CallFunc::create([this] {
+        {ScaleTo::create(half, closed), CallFunc::create([this] { hideOutShowIn(); }),
+         ScaleTo::create(half, kRingOpenScale * closed), CallFunc::create([this] {
              ring_->removeFromParent();
              finish();
          })}));

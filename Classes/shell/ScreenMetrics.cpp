@@ -1,15 +1,19 @@
 #include "shell/ScreenMetrics.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/actions.h"
+#include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "shell/GameState.h"
 
 namespace {
+
+constexpr int kWideInset = 44;  // I5_Width or I5_Height on the wide-screen class
 
 bool is(engine::Size s, float w, float h) {
     return s.width == w && s.height == h;
@@ -19,7 +23,7 @@ void classifyLandscape(engine::Size s) {
     if (is(s, 480, 320) || is(s, 960, 640)) isIphone = true;
     if (is(s, 568, 320) || is(s, 2208, 1242) || is(s, 1334, 750) || is(s, 1136, 640)) {
         isIphone5 = true;
-        I5_Width = 44;
+        I5_Width = kWideInset;
     }
 }
 
@@ -27,7 +31,7 @@ void classifyPortrait(engine::Size s) {
     if (is(s, 320, 480) || is(s, 640, 960)) isIphone = true;
     if (is(s, 320, 568) || is(s, 1242, 2208) || is(s, 750, 1334) || is(s, 640, 1136)) {
         isIphone5 = true;
-        I5_Height = 44;
+        I5_Height = kWideInset;
         return;
     }
     if (s.width == 1536 || s.height == 2048) return;
@@ -46,6 +50,29 @@ void classifyDevice(engine::Size surface) {
         classifyLandscape(surface);
     else
         classifyPortrait(surface);
+}
+
+engine::Rect visibleDesignArea() {
+    const float wider = isIphone5 ? 2.0f * kWideInset : 0.0f;
+    return {0, 0, 1024 + wider, 768};
+}
+
+engine::Vec2 visibleCentre() {
+    const engine::Director& director = engine::Director::instance();
+    const engine::Size size = director.visibleSize();
+    return director.visibleOrigin() + engine::Vec2(size.width / 2, size.height / 2);
+}
+
+float visibleCoverFactor() {
+    const engine::Director& director = engine::Director::instance();
+    const engine::Size shown = director.visibleSize(), design = director.winSize();
+    return std::max(shown.width / design.width, shown.height / design.height);
+}
+
+void setFullScreenCoverScale(engine::Node* node) {
+    const float cover = visibleCoverFactor();
+    node->setScaleX(fx() * cover);
+    node->setScaleY(fy() * cover);
 }
 
 float fx() {

@@ -1,4 +1,5 @@
-// Device classes, the layout factors of the 1024 x 768 design space, and the view scale.
+// Device classes, the layout factors of the 1024 x 768 design space, the area the screen
+// shows, and the view scale.
 #pragma once
 
 #include "engine/geometry.h"
@@ -18,6 +19,16 @@ float fm();
 engine::Vec2 designPoint(float x, float y);   // (fx * x, fy * y)
 void setFullScreenScale(engine::Node* node);  // scale X fx, scale Y fy
 bool isPhone();                               // small-screen or wide-screen class
+
+// The design area the screen shows: 1024 x 768, and 88 points wider on the wide-screen class
+// (either orientation), whose scenes put their edge controls I5_Width further out on each side
+// and move to the middle.
+engine::Rect visibleDesignArea();
+engine::Vec2 visibleCentre();  // of the area the screen shows now
+// Full-screen scale grown, keeping the picture's shape, until a full-screen picture (1024 x 768)
+// at the visible centre covers the whole visible area.
+void setFullScreenCoverScale(engine::Node* node);
+float visibleCoverFactor();  // that growth: 1, or 1112 / 1024 on the wide-screen class
 
 // The view-scale pair shared by every full-screen scene.
 void ScaleMyView_Init(engine::Layer* layer);  // applies ScalePixels at once

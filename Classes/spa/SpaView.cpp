@@ -118,9 +118,11 @@ bool SpaView::init() {
     demoClass::ORRPromotion_ShowHomeScreenPopup(false);
     GoogleAnalytics::sendScreen("Moonbloom_SpaView");
 
+    // The wide screen shows I5_Width more at each side: the scene moves to its middle, as
+    // every scene does (a shift by twice that would push the right-edge controls off).
     if (isIphone5) {
         I5_Width = 44;
-        setPosition(position().x + fx() * 88, position().y);
+        setPosition(position().x + float(I5_Width), position().y);
     }
 
     // 1. State and the settings panel
@@ -300,7 +302,10 @@ void SpaView::buildPageButtons() {
     };
     prevPageItem = pageButton("prev_dummy.png", {1, 0.5f}, &SpaView::Prev_Menu);
     prevPageMenu = MenuTouchDown2::createWithArray({prevPageItem});
-    const Vec2 prevAt = isIphone5 ? Vec2(-66, 200) : isIphone ? Vec2(-15, 200) : Vec2(22, 200);
+    // On the wide screen at the tablet's distance from the edge, like the next arrow.
+    const Vec2 prevAt = isIphone5  ? Vec2(22 - float(I5_Width), 200)
+                        : isIphone ? Vec2(-15, 200)
+                                   : Vec2(22, 200);
     prevPageMenu->setPosition(at(prevAt));
     addChild(prevPageMenu, 200);
     prevPageItem->setOpacity(100);

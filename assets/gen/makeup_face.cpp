@@ -84,14 +84,18 @@ void faceOutline(cairo_t* cr) {
 }
 
 // Everything below draws in design coordinates (y up).
-void room(cairo_t* cr) {
-    cairo_rectangle(cr, 0, 0, 1024, 768);
+
+// The wall with its soft pattern of little hearts, and the vanity table along the bottom,
+// from x0 to x1: the design area, or a strip beside it that the wide screen shows. Only whole
+// hearts: a strip's edge meets the picture beside it.
+void wall(cairo_t* cr, double x0, double x1) {
+    cairo_rectangle(cr, x0, 0, x1 - x0, 768);
     fillVertical(cr, 768, hex(0xfbe3f2), 0, hex(0xeccdf3));
     cairo_new_path(cr);
-    // A soft pattern of little hearts on the wall.
     for (int row = 0; row < 9; ++row)
-        for (int col = 0; col < 12; ++col) {
+        for (int col = int(std::floor((x0 - 84) / 88)); 40 + col * 88 < x1; ++col) {
             const double x = 40 + col * 88 + (row % 2) * 44, y = 60 + row * 86;
+            if (x < x0 + 16 || x > x1 - 16) continue;
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_scale(cr, 1, -1);
@@ -100,6 +104,14 @@ void room(cairo_t* cr) {
             cairo_restore(cr);
         }
     cairo_new_path(cr);
+    roundedRect(cr, x0 - 20, -20, x1 - x0 + 40, 130, 24);
+    fillVertical(cr, 110, hex(0xffffff), -20, hex(0xf1d6ea));
+    stroke(cr, hex(0xd7a8c8), 4);
+    cairo_new_path(cr);
+}
+
+void room(cairo_t* cr) {
+    wall(cr, 0, 1024);
     // Vanity mirror behind the girl, framed with bulbs.
     roundedRect(cr, 470, 170, 460, 560, 70);
     fill(cr, hex(0xffd98a));
@@ -149,11 +161,6 @@ void room(cairo_t* cr) {
     emoji(cr, "1f338", 120, -560, 60);
     emoji(cr, "1f496", 320, -600, 54);
     cairo_restore(cr);
-    // The vanity table along the bottom.
-    roundedRect(cr, -20, -20, 1064, 130, 24);
-    fillVertical(cr, 110, hex(0xffffff), -20, hex(0xf1d6ea));
-    stroke(cr, hex(0xd7a8c8), 4);
-    cairo_new_path(cr);
 }
 
 void backHair(cairo_t* cr) {
@@ -479,17 +486,14 @@ std::vector<Picture> facePictures() {
                         parentSpace(cr, kCharacterCentre, 1024, 768);
                         characterMask(cr);
                     }});
-    // Wide phones show a strip left of the design area: wall above, table below.
+    // Wide phones show 44 points beside the design area on each side: wall above, table below.
     list.push_back({"P2_character_mask_left.png", 60, 1216, [](cairo_t* cr) {
                         parentSpace(cr, {-29.5, 160}, 60, 1216);
-                        cairo_translate(cr, -60, 0);  // the wall's left edge once more
-                        room(cr);
+                        wall(cr, -60, 2);  // past the half pixel its centre leaves at the edge
                     }});
-    list.push_back({"P2_character_mask_right.png", 1104, 322, [](cairo_t* cr) {
-                        parentSpace(cr, {507, 161}, 1104, 322);
-                        roundedRect(cr, -60, -20, 1144, 130, 24);
-                        fillVertical(cr, 110, hex(0xffffff), -20, hex(0xf1d6ea));
-                        stroke(cr, hex(0xd7a8c8), 4);
+    list.push_back({"P2_character_mask_right.png", 1128, 1216, [](cairo_t* cr) {
+                        parentSpace(cr, {507, 161}, 1128, 1216);
+                        wall(cr, 1024, 1112);
                     }});
     // The same pixels as the character under it, opaque over both cheek zones: invisible in
     // the scene, and its alpha is where restored stickers may show.

@@ -64,6 +64,8 @@ protected:
     void SetUp() override {
         director().end();
         director().setFrameSize(engine::Size(1024, 768));
+        director().setDesignResolutionSize(engine::Size(1024, 768),
+                                           engine::ResolutionPolicy::ExactFit);
         scene = engine::Scene::create();
         director().runWithScene(scene);
     }

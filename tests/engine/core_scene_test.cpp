@@ -203,3 +203,38 @@ TEST_F(CoreTest, TheFrameHasTheDesignSize) {
     EXPECT_EQ(frame.width, 1024);
     EXPECT_EQ(frame.height, 768);
 }
+
+// Red squares at engine x 0, 1000 and 1100 (y 300): which columns of the frame show them.
+TEST_F(CoreTest, TheFrameShowsTheVisibleAreaFromItsOrigin) {
+    for (float x : {0.0f, 1000.0f, 1100.0f}) {
+        LayerColor* square = LayerColor::create(Color4B{255, 0, 0, 255}, 12, 12);
+        square->setPosition(x, 300);
+        scene->addChild(square);
+    }
+    auto redAt = [](const Image& frame, int column) {
+        const size_t i = (size_t(768 - 306) * size_t(frame.width) + size_t(column)) * 4;
+        return frame.pixels[i] == 255 && frame.pixels[i + 1] == 0;
+    };
+    struct Case {
+        Rect area;
+        int width;
+        std::vector<int> redColumns, blackColumns;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 1024, 768), 1024, {6, 1006}, {1023}},
+        {Rect(0, 0, 1112, 768), 1112, {6, 1006, 1106}, {1050}},
+        {Rect(-44, 0, 1112, 768), 1112, {50, 1050}, {6, 1106}},
+    };
+    for (const Case& c : cases) {
+        director().setVisibleArea(c.area);
+        const Image frame = director().captureFrame();
+        ASSERT_EQ(frame.width, c.width) << c.area.minX();
+        EXPECT_EQ(frame.height, 768);
+        for (int column : c.redColumns) EXPECT_TRUE(redAt(frame, column)) << column;
+        for (int column : c.blackColumns) EXPECT_FALSE(redAt(frame, column)) << column;
+    }
+    EXPECT_EQ(director().winSize(), Size(1024, 768));  // layouts keep the design size
+    director().setDesignResolutionSize(Size(1024, 768), ResolutionPolicy::ExactFit);
+    EXPECT_EQ(director().visibleSize(), Size(1024, 768));
+    EXPECT_EQ(director().visibleOrigin(), Vec2(0, 0));
+}

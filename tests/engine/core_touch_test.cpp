@@ -44,6 +44,19 @@ TEST_F(CoreTest, ViewPointsMapOntoTheDesignSpaceByExactFit) {
     EXPECT_FLOAT_EQ(back.y, 750);
 }
 
+// A wide surface shows a wider area: the surface's edges are the area's edges.
+TEST_F(CoreTest, ViewPointsMapOntoTheVisibleArea) {
+    director().setFrameSize(Size(1136, 640));
+    for (Rect area : {Rect(0, 0, 1112, 768), Rect(-44, 0, 1112, 768)}) {
+        director().setVisibleArea(area);
+        EXPECT_EQ(director().convertToGL(Vec2(0, 0)), Vec2(area.minX(), 768));
+        EXPECT_EQ(director().convertToGL(Vec2(1136, 640)), Vec2(area.maxX(), 0));
+        const Vec2 back = director().convertToUI(Vec2(area.maxX() - 10, 384));
+        EXPECT_FLOAT_EQ(back.x, 1136 - 10 * 1136.0f / 1112);
+        EXPECT_FLOAT_EQ(back.y, 320);
+    }
+}
+
 TEST_F(CoreTest, TargetedHandlersGoByPriorityThenLaterRegisteredFirst) {
     addProbe("low", nullptr, TouchMode::OneByOne, 5);
     addProbe("first", nullptr, TouchMode::OneByOne, 0);

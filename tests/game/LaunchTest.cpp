@@ -43,14 +43,24 @@ TEST(Launch, BringsTheGameUpInOrder) {
     EXPECT_NE(game.layer<SplashScreen>(), nullptr);
 }
 
+// The wide-screen class (either orientation) shows 88 points more across; nothing else does.
 TEST(Launch, DesignSpaceIsFixedWhateverTheSurface) {
-    for (engine::Size surface : {engine::Size(1024, 768), engine::Size(1136, 640),
-                                 engine::Size(640, 1136), engine::Size(2048, 1536)}) {
+    struct Case {
+        engine::Size surface;
+        float visibleWidth;
+    };
+    for (const Case& c :
+         {Case{{1024, 768}, 1024}, Case{{1136, 640}, 1112}, Case{{640, 1136}, 1112},
+          Case{{2048, 1536}, 1024}, Case{{960, 640}, 1024}, Case{{2400, 1080}, 1024}}) {
         HarnessOptions options;
-        options.surface = surface;
+        options.surface = c.surface;
         GameHarness game(options);
+        const engine::Director& director = engine::Director::instance();
         EXPECT_EQ(My_ScreenSize, engine::Size(1024, 768));
-        EXPECT_EQ(engine::Director::instance().winSize(), engine::Size(1024, 768));
+        EXPECT_EQ(director.winSize(), engine::Size(1024, 768));
+        EXPECT_EQ(director.visibleSize(), engine::Size(c.visibleWidth, 768)) << c.surface.width;
+        EXPECT_EQ(director.visibleOrigin(), engine::Vec2(0, 0));
+        EXPECT_EQ(director.captureFrame().width, int(c.visibleWidth));
     }
 }
 

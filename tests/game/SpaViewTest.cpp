@@ -373,16 +373,18 @@ TEST(SpaEntry, TheGirlBlinksEveryFiveSecondsUnlessAToolHoldsHerEyesShut) {
     EXPECT_TRUE(spa->eyelashes->isVisible());
 }
 
+// The wide screen shows 1112 points across: the scene sits in the middle, its page arrows at
+// the same distance from the screen's edges as on a tablet.
 TEST(SpaEntry, TheWidePhoneShiftsTheSceneAndUsesItsOwnPictures) {
     HarnessOptions wide;
     wide.surface = {1136, 640};
     SpaScene s(wide);
     Spa* spa = s.spa;
     EXPECT_EQ(I5_Width, 44);
-    EXPECT_FLOAT_EQ(spa->position().x, 88);
+    EXPECT_FLOAT_EQ(spa->position().x, 44);
     EXPECT_EQ(spa->background->texture()->name(), "spa_Bg_I_phone.png");
     EXPECT_EQ(spa->panel->texture()->name(), "spa_Panel_iphone.png");
-    EXPECT_EQ(spa->prevPageMenu->position(), Vec2(-66, 200));
+    EXPECT_EQ(spa->prevPageMenu->position(), Vec2(-22, 200));
     EXPECT_EQ(spa->nextPageMenu->position(), Vec2(998, 200));
     EXPECT_EQ(spa->cycles[0].mask->position(), Vec2(523, 394));
     EXPECT_EQ(spa->cycles[1].cream->position(), Vec2(170, 185));

@@ -42,17 +42,22 @@ void paste(engine::Image& sheet, const engine::Image& frame, int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: scene_contact_sheet OUTDIR\n");
+    HarnessOptions options;
+    int width = 0, height = 0;
+    const bool sized = argc == 3 && std::sscanf(argv[2], "%dx%d", &width, &height) == 2;
+    if ((argc != 2 && !sized) || (sized && (width < 1 || height < 1))) {
+        std::fprintf(stderr, "usage: scene_contact_sheet OUTDIR [WIDTHxHEIGHT]\n");
         return 2;
     }
+    if (sized) options.surface = engine::Size(float(width), float(height));
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     int sceneNumber = 0;
     for (const tour::ScenePlay& play : tour::scenePlays()) {
         ++sceneNumber;
         std::vector<engine::Image> frames;
-        GameHarness game;
+        GameHarness game(options);
+        if (sized) tour::arrive(game, play);
         play.play(game, [&](const std::string& state) {
             frames.push_back(engine::Director::instance().captureFrame());
             const std::string name = std::to_string(sceneNumber) + "-" + fileName(play.name) + "-" +
@@ -63,8 +68,8 @@ int main(int argc, char** argv) {
         if (frames.empty()) continue;
         engine::Image sheet;
         const int rows = (int(frames.size()) + kColumns - 1) / kColumns;
-        sheet.width = kColumns * (1024 / kShrink + 4);
-        sheet.height = rows * (768 / kShrink + 4);
+        sheet.width = kColumns * (frames[0].width / kShrink + 4);
+        sheet.height = rows * (frames[0].height / kShrink + 4);
         sheet.pixels.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 255);
         for (size_t i = 0; i < frames.size(); ++i) paste(sheet, frames[i], int(i));
         sheet.savePngFile(

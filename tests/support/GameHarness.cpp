@@ -104,6 +104,9 @@ void GameHarness::tick() {
 
 void GameHarness::touchDown(Vec2 p, int id) {
     const Vec2 pixels = Director::instance().convertToUI(p);
+    const engine::Size surface = Director::instance().frameSize();
+    if (pixels.x < 0 || pixels.y < 0 || pixels.x > surface.width || pixels.y > surface.height)
+        ++fingersOffTheScreen_;
     nativeTouchDown(id, pixels.x, pixels.y);
 }
 void GameHarness::touchMove(Vec2 p, int id) {

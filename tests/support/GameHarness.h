@@ -38,7 +38,7 @@ public:
     void tick();  // one frame of the host: delivers input, then ticks unless in the background
 
     // Input in design points, origin bottom-left (as the game's positions are written)
-    void touchDown(engine::Vec2 p, int id = 0);
+    void touchDown(engine::Vec2 p, int id = 0);  // counts the fingers put down off the screen
     void touchMove(engine::Vec2 p, int id = 0);
     void touchUp(engine::Vec2 p, int id = 0);
     void touchCancel(engine::Vec2 p, int id = 0);
@@ -75,6 +75,7 @@ public:
     std::vector<std::string> hostMethods() const;  // the host methods called, in order
     engine::RecordingMessageBox& messages() { return *messages_; }
     const std::string& dataDir() const { return dataDir_; }
+    int fingersOffTheScreen() const { return fingersOffTheScreen_; }  // no phone has such touches
     static std::string resourceDir();
 
 private:
@@ -82,6 +83,7 @@ private:
     std::string dataDir_;
     bool ownsDataDir_ = false;
     bool launched_ = false;
+    int fingersOffTheScreen_ = 0;
     engine::RecordingAudio* audio_ = nullptr;
     std::shared_ptr<engine::RecordingLogSink> log_;
     std::shared_ptr<engine::RecordingHost> host_;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "dressup/dressup_view.h"
+#include "engine/director.h"
 #include "engine/image.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -23,10 +24,11 @@ using engine::Vec2;
 namespace tour {
 namespace {
 
-constexpr Rect kScreen(0, 0, 1024, 768);
-
-void press(GameHarness& game, const Node* node) {
-    game.tap(game.worldCentre(node));
+// A level already reached another way (through the level menu) is played from there.
+template <class Level>
+Level* enter(GameHarness& game) {
+    if (!game.layer<Level>()) game.runScene(Level::scene());
+    return game.layer<Level>();
 }
 
 // The settings panel of an activity opened, looked at, and closed again.
@@ -51,11 +53,11 @@ void playFrontEnd(GameHarness& game, const Stop& stop) {
     press(game, game.findSprite("Language_10.png"));
     game.advance(2.5);
     stop("title again");
-    game.tap({707, 393});
+    press(game, game.findSprite("play_button.png"));
     game.advance(2.5);
     stop("level menu");
     for (int level = 2; level <= 5; ++level) {
-        game.tap({657, 112});
+        press(game, game.findSprite("next_button.png"));
         game.advance(1);
         stop("level menu, card " + std::to_string(level));
     }
@@ -63,8 +65,11 @@ void playFrontEnd(GameHarness& game, const Stop& stop) {
 
 // ---- Level 1 -------------------------------------------------------------------------------
 
-// How far each tool's working end sits from the finger, on the tablet.
+// How far each tool's working end sits from the finger: on the tablet, and on the phones,
+// whose brushes and first cucumber slice are held further from the finger.
 constexpr Vec2 kBrushProbe[SpaView::kCycles] = {{-55, 75}, {-45, -25}, {-15, 60}};
+constexpr Vec2 kPhoneBrushProbe[SpaView::kCycles] = {{-85, 105}, {-45, 75}, {-15, 100}};
+constexpr Vec2 kPhoneCucumberDrag(0, 130);
 constexpr Vec2 kTowelProbe(0, 50);
 constexpr Vec2 kPimpleProbe(-80, 130);
 constexpr Vec2 kDotProbe(70, 130);
@@ -76,6 +81,7 @@ struct Spa {
     SpaView* spa;
     Vec2 last;
 
+    static bool phone() { return isIphone || isIphone5; }
     void hold(int tag) {
         game.touchDown(game.worldCentre(spa->tools[tag].item));
         game.tick();
@@ -103,7 +109,8 @@ struct Spa {
         hold(tag);
         for (Sprite* point : spa->checkpoints)
             if (spa->heldTool == tag && point->scale() > 0)
-                moveWorkingEnd(point->position(), kBrushProbe[cycle]);
+                moveWorkingEnd(point->position(),
+                               phone() ? kPhoneBrushProbe[cycle] : kBrushProbe[cycle]);
         lift();
     }
     void showerUntil(int tag, const std::function<bool()>& done) {
@@ -136,8 +143,7 @@ struct Spa {
 };
 
 void playSpa(GameHarness& game, const Stop& stop) {
-    game.runScene(SpaView::scene());
-    Spa s{game, game.layer<SpaView>(), {}};
+    Spa s{game, enter<SpaView>(game), {}};
     SpaView* spa = s.spa;
     game.advance(3.1);
     stop("page 1");
@@ -154,7 +160,8 @@ void playSpa(GameHarness& game, const Stop& stop) {
 
     s.toPage(3);
     stop("page 4");
-    s.place(SpaView::kCucumber13, spa->cucumberTargets[SpaView::kLeft]->position(), kPadDrag);
+    s.place(SpaView::kCucumber13, spa->cucumberTargets[SpaView::kLeft]->position(),
+            Spa::phone() ? kPhoneCucumberDrag : kPadDrag);
     s.place(SpaView::kCucumber18, spa->cucumberTargets[SpaView::kRight]->position() + Vec2(60, 0),
             kPadDrag);
     stop("cucumbers on");
@@ -165,8 +172,8 @@ void playSpa(GameHarness& game, const Stop& stop) {
     stop("page 5");
     s.hold(SpaView::kEyebrowRemover);
     for (Sprite* hair : spa->browHairs) {  // the pincers reach a hair on the second move
-        s.move(hair->position() + Vec2(190, -30));
-        s.move(hair->position() + Vec2(190, -30));
+        s.move(spa->convertToWorldSpace(hair->position() + Vec2(190, -30)));
+        s.move(spa->convertToWorldSpace(hair->position() + Vec2(190, -30)));
     }
     s.lift();
     s.hold(SpaView::kPimpleRemover);
@@ -197,18 +204,29 @@ struct Makeup {
     GameHarness& game;
     P2_MakeUp* m;
 
+    // The scene reads where a touch begins I5_Width / 4 view pixels further right: a finger
+    // that wants a control aims that much to its left.
+    Vec2 aimed(Vec2 target) const {
+        if (I5_Width / 4 == 0) return target;
+        const engine::Director& director = engine::Director::instance();
+        Vec2 pixels = director.convertToUI(target);
+        pixels.x -= float(I5_Width / 4);
+        return director.convertToGL(pixels);
+    }
+    void press(const Node* node) { game.tap(aimed(pressPoint(game, node))); }
     void chooseTab(int k) {
-        press(game, m->tabSprite[k]);
+        press(m->tabSprite[k]);
         game.advance(1.1);
     }
     void choose(int item) {
-        press(game, m->panelObject[m->currentTool][item]);
+        press(m->panelObject[m->currentTool][item]);
         game.advance(1.1);
     }
-    void paint(int tool, int item) {
+    void paint(int tool, int item, const Stop& stop) {
         chooseTab(tool);
+        if (tool > 1) stop("palette " + std::to_string(tool));
         choose(item);
-        game.touchDown(m->toolSprite[tool]->position());
+        game.touchDown(aimed(m->convertToWorldSpace(m->toolSprite[tool]->position())));
         game.tick();
         const float w = m->toolSprite[tool]->contentSize().width;
         for (int b = 1; b <= m->checkCount[tool]; ++b) {
@@ -223,8 +241,7 @@ struct Makeup {
 };
 
 void playMakeup(GameHarness& game, const Stop& stop) {
-    game.runScene(P2_MakeUp::scene());
-    Makeup mk{game, game.layer<P2_MakeUp>()};
+    Makeup mk{game, enter<P2_MakeUp>(game)};
     game.advance(1.1);
     stop("start");
     openSettings(game, p2_setting, stop);
@@ -234,15 +251,19 @@ void playMakeup(GameHarness& game, const Stop& stop) {
     stop("tool ready");
     const int colours[] = {0, 2, 4, 6, 8, 3};
     for (int tool = 1; tool <= 5; ++tool) {
-        mk.paint(tool, colours[tool]);
+        mk.paint(tool, colours[tool], stop);
         if (tool == 2) stop("half made up");
     }
+    mk.chooseTab(1);
+    mk.press(mk.m->penal2Button);
+    game.advance(1.1);
+    stop("second eye-shadow palette");
     mk.chooseTab(4);
-    press(game, mk.m->penal2Button);
+    mk.press(mk.m->penal2Button);
     game.advance(1.1);
     stop("sticker popup");
     mk.choose(9);
-    press(game, mk.m->sideHint[4][2]);
+    mk.press(mk.m->sideHint[4][2]);
     game.advance(1.1);
     stop("finished");
 }
@@ -250,8 +271,7 @@ void playMakeup(GameHarness& game, const Stop& stop) {
 // ---- Level 3 -------------------------------------------------------------------------------
 
 P1_Hidden_Obj* startSearch(GameHarness& game, const Stop& stop) {
-    game.runScene(P1_Hidden_Obj::scene());
-    P1_Hidden_Obj* level = game.layer<P1_Hidden_Obj>();
+    P1_Hidden_Obj* level = enter<P1_Hidden_Obj>(game);
     game.advance(1.6);
     stop("first popup");
     press(game, level->popupFindButton);
@@ -298,8 +318,7 @@ void playHiddenFailed(GameHarness& game, const Stop& stop) {
 // ---- Level 4 -------------------------------------------------------------------------------
 
 void playDressup(GameHarness& game, const Stop& stop) {
-    game.runScene(dressup_view::scene());
-    dressup_view* view = game.layer<dressup_view>();
+    dressup_view* view = enter<dressup_view>(game);
     game.advance(2);
     stop("start");
     openSettings(game, Setting_dressup, stop);
@@ -425,26 +444,48 @@ void collect(const Node* node, const std::string& titlePicture, std::vector<Cont
              !dynamic_cast<const engine::MenuItem*>(node->parent()))
         control = isSpriteControl(picture) || (!titlePicture.empty() && picture == titlePicture);
     if (control && shownOnScreen(node)) {
-        const Rect art = clipped(artBox(node), kScreen);
+        const Rect art = artBox(node);
         const bool backdrop = art.size.width * art.size.height > 0.9f * 1024 * 768;
         if (art.size.width > 0 && !backdrop)
-            out.push_back({picture, const_cast<Node*>(node), functionOf(picture), art});
+            out.push_back(
+                {picture, const_cast<Node*>(node), functionOf(picture), art, touchBox(node)});
     }
     for (const Node* child : node->children()) collect(child, titlePicture, out);
+}
+
+std::vector<Control> liveControls(GameHarness& game) {
+    std::vector<Control> controls;
+    if (!game.scene()) return controls;
+    const Node* top = game.topLayer();
+    const bool isTitle = top && std::string(top->className()) == "MainScreen";
+    collect(game.scene(), isTitle ? MainScreen::titlePicture(LanguageID) : "", controls);
+    return controls;
+}
+
+// Off the screen by at least its own width or height: put away there, not shown by mistake.
+bool isParked(const Rect& box) {
+    const Rect screen = screenArea();
+    const float w = box.size.width, h = box.size.height;
+    return box.minX() >= screen.maxX() + w || box.maxX() <= screen.minX() - w ||
+           box.minY() >= screen.maxY() + h || box.maxY() <= screen.minY() - h;
 }
 
 }  // namespace
 
 const std::vector<ScenePlay>& scenePlays() {
     static const std::vector<ScenePlay> plays = {
-        {"front end", playFrontEnd},
-        {"spa", playSpa},
-        {"makeup", playMakeup},
-        {"hidden objects, won", playHiddenWon},
-        {"hidden objects, failed", playHiddenFailed},
-        {"dress-up", playDressup},
+        {"front end", 0, playFrontEnd},
+        {"spa", 1, playSpa},
+        {"makeup", 2, playMakeup},
+        {"hidden objects, won", 3, playHiddenWon},
+        {"hidden objects, failed", 3, playHiddenFailed},
+        {"dress-up", 4, playDressup},
     };
     return plays;
+}
+
+void arrive(GameHarness& game, const ScenePlay& play) {
+    if (play.level > 0) game.advance(2.5);
 }
 
 std::string testName(const ScenePlay& play) {
@@ -458,8 +499,7 @@ Rect artBox(const Node* node) {
     const Sprite* sprite = pictureOf(node);
     if (!sprite || !sprite->texture()) return Rect();
     // A control drawn invisibly over other art is as big as its box.
-    if (node->opacity() < 10 || sprite->opacity() < 10)
-        return worldBox(node, Rect(0, 0, node->contentSize().width, node->contentSize().height));
+    if (node->opacity() < 10 || sprite->opacity() < 10) return touchBox(node);
     const Rect texel = sprite->textureRect();
     Rect opaque = opaqueBounds(*sprite->texture());
     opaque = clipped(opaque, texel);
@@ -475,11 +515,39 @@ Rect artBox(const Node* node) {
 
 std::vector<Control> controlsOnScreen(GameHarness& game) {
     std::vector<Control> controls;
-    if (!game.scene()) return controls;
-    const Node* top = game.topLayer();
-    const bool isTitle = top && std::string(top->className()) == "MainScreen";
-    collect(game.scene(), isTitle ? MainScreen::titlePicture(LanguageID) : "", controls);
+    for (Control& c : liveControls(game)) {
+        c.art = clipped(c.art, screenArea());
+        if (c.art.size.width > 0) controls.push_back(c);
+    }
     return controls;
+}
+
+std::vector<Control> controlsInPlay(GameHarness& game) {
+    std::vector<Control> controls;
+    for (const Control& c : liveControls(game))
+        if (!isParked(c.box)) controls.push_back(c);
+    return controls;
+}
+
+Rect screenArea() {
+    const engine::Director& director = engine::Director::instance();
+    const Vec2 origin = director.visibleOrigin();
+    const engine::Size size = director.visibleSize();
+    return Rect(origin.x, origin.y, size.width, size.height);
+}
+
+Rect touchBox(const Node* node) {
+    return worldBox(node, Rect(0, 0, node->contentSize().width, node->contentSize().height));
+}
+
+Vec2 pressPoint(GameHarness& game, const Node* node) {
+    const Rect box = touchBox(node), shown = clipped(box, screenArea());
+    if (shown == box || shown.isEmpty()) return game.worldCentre(node);
+    return Vec2(shown.midX(), shown.midY());
+}
+
+void press(GameHarness& game, const Node* node) {
+    game.tap(pressPoint(game, node));
 }
 
 }  // namespace tour

@@ -17,9 +17,14 @@ using Stop = std::function<void(const std::string& state)>;  // called at each n
 
 struct ScenePlay {
     const char* name;
-    void (*play)(GameHarness& game, const Stop& stop);  // from a fresh game to the scene's end
+    int level;  // the level it plays; 0: the front end
+    // From a fresh game, or from the level's scene already running, to the scene's end.
+    void (*play)(GameHarness& game, const Stop& stop);
 };
-const std::vector<ScenePlay>& scenePlays();   // the front end, then each level as a child plays it
+const std::vector<ScenePlay>& scenePlays();  // the front end, then each level as a child plays it
+// From a fresh launch to where a play can start as a child gets there: a level comes after the
+// title screen, which finishes setting the device class up (the wide-screen insets).
+void arrive(GameHarness& game, const ScenePlay& play);
 std::string testName(const ScenePlay& play);  // its name in letters and digits only
 
 struct Control {
@@ -27,9 +32,18 @@ struct Control {
     engine::Node* node;    // a sprite or menu item of the running scene
     std::string function;  // controls that do the same thing share it
     engine::Rect art;      // the opaque part of its picture in design points, clipped to the screen
+    engine::Rect box;      // where a touch takes it, in design points, wherever it lies
 };
 std::vector<Control> controlsOnScreen(GameHarness& game);  // the live ones, in tree order
+// The live ones the state offers, shown or not; controls parked far off the screen (at least
+// their own size away) are not offered.
+std::vector<Control> controlsInPlay(GameHarness& game);
 
-engine::Rect artBox(const engine::Node* node);  // opaque part of a sprite or item, design points
+engine::Rect screenArea();                        // the design area the screen shows
+engine::Rect artBox(const engine::Node* node);    // opaque part of a sprite or item, design points
+engine::Rect touchBox(const engine::Node* node);  // its content box, design points
+// Where a finger presses a node: its middle, or the middle of the part the screen shows.
+engine::Vec2 pressPoint(GameHarness& game, const engine::Node* node);
+void press(GameHarness& game, const engine::Node* node);  // a tap there
 
 }  // namespace tour

@@ -30,14 +30,15 @@ public:
     void setTransitionRunning(bool running);  // a transition holds touches back
     bool isTransitionRunning() const;
 
-    // Design space (exact fit: design stretched to the whole frame)
+    // Design space (exact fit: the visible area stretched to the whole frame)
     void setFrameSize(Size pixels);  // the view's surface size
     Size frameSize() const;
-    bool hasView() const;  // a frame size was set
-    void setDesignResolutionSize(Size design, ResolutionPolicy policy);
-    Size winSize() const;  // the design size
-    Size visibleSize() const;
-    Vec2 visibleOrigin() const;
+    bool hasView() const;                                                // a frame size was set
+    void setDesignResolutionSize(Size design, ResolutionPolicy policy);  // all of it visible
+    void setVisibleArea(Rect area);          // the part of engine space the frame shows
+    Size winSize() const;                    // the design size
+    Size visibleSize() const;                // the frame's size in engine points
+    Vec2 visibleOrigin() const;              // the engine point at the frame's bottom-left corner
     Vec2 convertToGL(Vec2 viewPoint) const;  // view pixels (y down) -> engine points
     Vec2 convertToUI(Vec2 glPoint) const;    // engine points -> view pixels
 

@@ -53,6 +53,7 @@ struct Director::Impl {
     Size frameSize = kDefaultDesignSize;
     bool hasView = false;
     Size designSize = kDefaultDesignSize;
+    Rect visible{0, 0, kDefaultDesignSize.width, kDefaultDesignSize.height};
     RefPtr<Texture> frame{newFrame(kDefaultDesignSize)};
     bool frameStale = true;  // the tree changed since the frame was drawn
 
@@ -165,32 +166,45 @@ void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
         log(kEngineTag, "design size %g x %g refused", design.width, design.height);
         return;
     }
-    if (design == impl_->designSize) return;
     impl_->designSize = design;
-    impl_->frame = RefPtr<Texture>(newFrame(design));
+    setVisibleArea(Rect(0, 0, design.width, design.height));
+}
+
+void Director::setVisibleArea(Rect area) {
+    if (area.size.width < 1 || area.size.height < 1) {
+        log(kEngineTag, "visible area %g x %g refused", area.size.width, area.size.height);
+        return;
+    }
+    if (area == impl_->visible) return;
+    const bool resized = area.size != impl_->visible.size;
+    impl_->visible = area;
+    if (resized) impl_->frame = RefPtr<Texture>(newFrame(area.size));
+    impl_->frameStale = true;
 }
 
 Size Director::winSize() const {
     return impl_->designSize;
 }
 Size Director::visibleSize() const {
-    return impl_->designSize;
+    return impl_->visible.size;
 }
 Vec2 Director::visibleOrigin() const {
-    return Vec2(0, 0);
+    return impl_->visible.origin;
 }
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const {
-    const Size frame = impl_->frameSize, design = impl_->designSize;
+    const Size frame = impl_->frameSize;
+    const Rect& shown = impl_->visible;
     if (frame.width <= 0 || frame.height <= 0) return Vec2(0, 0);
-    return Vec2(viewPoint.x * design.width / frame.width,
-                design.height - viewPoint.y * design.height / frame.height);
+    return Vec2(shown.minX() + viewPoint.x * shown.size.width / frame.width,
+                shown.maxY() - viewPoint.y * shown.size.height / frame.height);
 }
 
 Vec2 Director::convertToUI(Vec2 glPoint) const {
-    const Size frame = impl_->frameSize, design = impl_->designSize;
-    return Vec2(glPoint.x * frame.width / design.width,
-                (design.height - glPoint.y) * frame.height / design.height);
+    const Size frame = impl_->frameSize;
+    const Rect& shown = impl_->visible;
+    return Vec2((glPoint.x - shown.minX()) * frame.width / shown.size.width,
+                (shown.maxY() - glPoint.y) * frame.height / shown.size.height);
 }
 
 // Frame loop
@@ -329,7 +343,8 @@ void Director::Impl::dispatchBackKey() {
 void Director::Impl::draw() {
     Renderer renderer(*frame);
     renderer.clear(Color4B{0, 0, 0, 255});
-    if (running) running->visit(renderer, AffineTransform::identity());
+    const Vec2 origin = visible.origin;
+    if (running) running->visit(renderer, AffineTransform::translation(-origin.x, -origin.y));
 }
 
 // Frame out
@@ -364,7 +379,7 @@ TouchDispatcher& Director::touchDispatcher() {
 // Host lifecycle
 
 void Director::recreateRenderingState() {
-    impl_->frame = RefPtr<Texture>(newFrame(impl_->designSize));
+    impl_->frame = RefPtr<Texture>(newFrame(impl_->visible.size));
     impl_->frameStale = true;
 }
 
