@@ -13,6 +13,7 @@
 #include "SceneTour.h"
 #include "dressup/dressup_view.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/image.h"
 #include "engine/menu.h"
 #include "front/LevelScreen.h"
@@ -166,6 +167,45 @@ TEST(EdgesCovered, TheClosedIrisCoversTheWideScreen) {
             if (p[0] > 128 || p[1] > 128 || p[2] > 128) ++light;
         }
         EXPECT_EQ(light, 0) << "column " << column << " shows the scene beside the ring";
+    }
+}
+
+// ---- Pictures the game saves -----------------------------------------------------------------
+
+// They belong to the design area, not to the screen: the stickers and their clip shape line up
+// with the design wherever they are read back, and the share picture has the window's size.
+TEST(SavedPictures, KeepTheirSizeAndPixelsOnTheWideScreen) {
+    std::vector<uint8_t> tabletStickers, tabletClip;
+    for (Surface surface : {Surface{1024, 768}, Surface{1136, 640}, Surface{640, 1136}}) {
+        SCOPED_TRACE(nameOf(surface));
+        GameHarness game(on(surface));
+        game.advance(2.5);
+        game.runScene(P2_MakeUp::scene());
+        game.advance(2.1);
+        P2_MakeUp* makeup = game.layer<P2_MakeUp>();
+        ASSERT_NE(makeup, nullptr);
+        engine::Sprite* sticker = engine::Sprite::create("Stickr_Use_ (5).png");
+        sticker->setPosition(200, 450);
+        makeup->blushLayer->addChild(sticker, 5);
+        makeup->DoMasking();
+        const auto stickers =
+            engine::Files::instance().readFile(game.dataDir() + "/Image_Save1.png");
+        const auto clip =
+            engine::Files::instance().readFile(game.dataDir() + "/Image_SaveMask.png");
+        ASSERT_TRUE(stickers && clip);
+        if (tabletStickers.empty()) {
+            tabletStickers = *stickers;
+            tabletClip = *clip;
+        }
+        EXPECT_EQ(*stickers, tabletStickers);
+        EXPECT_EQ(*clip, tabletClip);
+
+        tour::press(game, p2_setting->settingsItem());
+        game.advance(1.6);
+        tour::press(game, p2_setting->shareItem());
+        const engine::Image shared = engine::Image::loadPngFile(game.dataDir() + "/Image_Save.png");
+        EXPECT_EQ(shared.width, 1024);
+        EXPECT_EQ(shared.height, 768);
     }
 }
 
