@@ -43,12 +43,12 @@ void PrintTo(Surface s, std::ostream* os) {
     *os << nameOf(s);
 }
 
-// The classification's sizes in both orientations and one of each fallback, then a tablet,
-// a large tablet and a long phone of no class.
-const Surface kSurfaces[] = {{480, 320},   {960, 640},   {568, 320},  {2208, 1242}, {1334, 750},
-                             {1136, 640},  {1280, 800},  {320, 480},  {640, 960},   {320, 568},
-                             {1242, 2208}, {750, 1334},  {640, 1136}, {1536, 2048}, {600, 900},
-                             {1024, 768},  {2048, 1536}, {2400, 1080}};
+// The classification's sizes in both orientations with one of each of its fallbacks, then a
+// tablet, a large tablet and a long phone of no class.
+const Surface kSurfaces[] = {{480, 320},   {960, 640},  {568, 320},   {2208, 1242}, {1334, 750},
+                             {1136, 640},  {1280, 800}, {320, 480},   {640, 960},   {320, 568},
+                             {1242, 2208}, {750, 1334}, {640, 1136},  {1536, 2048}, {600, 900},
+                             {768, 1024},  {1024, 768}, {2048, 1536}, {2400, 1080}};
 
 HarnessOptions on(Surface surface) {
     HarnessOptions options;
