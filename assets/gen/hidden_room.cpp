@@ -1,10 +1,14 @@
 // Hidden-object room and its ten objects. The furniture is placed under the positions at
 // which the scene puts the objects (design points, y up), so every object rests on
 // something: the crown and the lotion on the shelf, mirror and ribbon on the vanity, the
-// lipstick on the night stand, the gem on the pouffe, the rest on the rug.
+// lipstick on the night stand, the gem on the pouffe, the rest on the rug. Each object takes
+// a little of the colour behind it and sits among clutter of its own kind (bottles by the
+// lotion, hair things by the ribbon, sequins round the gem, a patterned rug with cushions),
+// so a child has to look; the panel's silhouettes keep the objects' own clear shapes.
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "draw.h"
 #include "registry.h"
@@ -17,19 +21,23 @@ struct HiddenObject {
     const char* codepoint;
     double x, y;  // where the scene puts it (design points, y up)
     int side;     // square picture: its size is the touch area
+    // Where it is drawn in its square: the mirror and the ribbon share a corner of the
+    // vanity, so each keeps to its own side; thin things lie turned to be big enough.
+    double dx, size, rotationDeg;
+    Color surround;  // the colour behind it, of which it takes a little
 };
 // Sizes keep the purse (y 158) and the ring (y 164) above the bottom panel (top at y 132).
 const HiddenObject kObjects[10] = {
-    {"1f451", 531, 515, 76},  // crown
-    {"1f460", 782, 223, 70},  // high-heeled shoe
-    {"1f484", 885, 319, 70},  // lipstick (the scene tilts it by 5 degrees)
-    {"1fa9e", 227, 409, 80},  // hand mirror
-    {"1f380", 183, 387, 64},  // ribbon, overlapping the mirror
-    {"1f45b", 911, 158, 52},  // purse
-    {"1f48e", 519, 306, 60},  // gem
-    {"1f9f4", 616, 523, 76},  // lotion bottle
-    {"1f576", 711, 242, 70},  // sunglasses
-    {"1f48d", 632, 164, 60},  // ring
+    {"1f451", 531, 515, 76, 0, 68, 0, hex(0xe9c49a)},    // crown, on the shelf
+    {"1f460", 782, 223, 70, 0, 62, -8, hex(0xc9b4ec)},   // high-heeled shoe, rug
+    {"1f484", 885, 319, 70, 0, 62, 0, palette::mint},    // lipstick (turned 5 by the scene)
+    {"1fa9e", 227, 409, 80, 12, 66, 8, hex(0xf7c9de)},   // hand mirror, right of the ribbon
+    {"1f380", 183, 387, 64, -8, 50, -6, hex(0xf7c9de)},  // ribbon, left of the mirror
+    {"1f45b", 911, 158, 52, 0, 50, 0, hex(0xe7b98f)},    // purse, on the floor
+    {"1f48e", 519, 306, 60, 0, 56, 0, palette::coral},   // gem, on the pouffe
+    {"1f9f4", 616, 523, 76, 0, 68, 0, hex(0xe9c49a)},    // lotion bottle, on the shelf
+    {"1f576", 711, 242, 70, 0, 68, -40, hex(0xc9b4ec)},  // sunglasses, rug
+    {"1f48d", 632, 164, 60, 0, 56, 30, hex(0xc9b4ec)},   // ring, rug
 };
 
 // Screen y (down) of an object's resting edge, with the emoji's own margin.
@@ -55,6 +63,80 @@ void topSurface(cairo_t* cr, double x, double back, double w, double front) {
     fillVertical(cr, back, lighten(palette::wood, 0.35), front, lighten(palette::wood, 0.1));
     stroke(cr, darken(palette::wood, 0.35), 3);
     cairo_new_path(cr);
+}
+
+// A little glass bottle with a cap: the shelf's look-alikes beside the lotion.
+void bottle(cairo_t* cr, double cx, double bottom, double w, double h, Color glass) {
+    roundedRect(cr, cx - w / 2, bottom - h, w, h, w * 0.3);
+    fillVertical(cr, bottom - h, lighten(glass, 0.45), bottom, glass);
+    stroke(cr, darken(glass, 0.3), 2);
+    cairo_new_path(cr);
+    roundedRect(cr, cx - w * 0.22, bottom - h - w * 0.45, w * 0.44, w * 0.5, 3);
+    fill(cr, darken(glass, 0.25));
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - w * 0.25, bottom - h * 0.8);
+    cairo_line_to(cr, cx - w * 0.25, bottom - h * 0.3);
+    stroke(cr, withAlpha(palette::white, 0.7), 2.5);
+    cairo_new_path(cr);
+}
+
+// Things that are not on the list, drawn in the room's own colours round the ten objects.
+void clutter(cairo_t* cr, double shelfY, double vanityTop, double standTop, double pouffeTop) {
+    const EmojiLook soft{.tint = withAlpha(hex(0xf3d6e8), 0.35)};
+    // shelf: books, jars and bottles in the lotion's and the crown's colours
+    const Color books[] = {palette::lavender, palette::pink, palette::mint, palette::lemon};
+    for (int i = 0; i < 4; ++i) {
+        roundedRect(cr, 452 + i * 9, shelfY - 58 + (i % 2) * 6, 9, 58 - (i % 2) * 6, 2);
+        fill(cr, books[i]);
+        stroke(cr, darken(books[i], 0.3), 1.5);
+        cairo_new_path(cr);
+    }
+    bottle(cr, 572, shelfY, 18, 34, hex(0xffd08a));
+    bottle(cr, 660, shelfY, 22, 46, hex(0xffc46b));
+    bottle(cr, 680, shelfY, 14, 28, palette::sky);
+    emoji(cr, "1f56f", 498, shelfY - 22, 40, soft);  // a candle by the crown
+    // vanity: a comb, a brush and a jewellery box among the hair things
+    emoji(cr, "1faae", 300, vanityTop - 18, 42, soft);
+    emoji(cr, "1f338", 118, vanityTop - 14, 34, soft);
+    emoji(cr, "1f36c", 284, vanityTop - 44, 30, soft);
+    // night stand: flowers and a bottle of nail varnish by the lipstick
+    emoji(cr, "1f490", 946, standTop - 34, 62, soft);
+    bottle(cr, 842, standTop, 16, 26, palette::rose);
+    // pouffe: sequins that glitter like the gem
+    for (int i = 0; i < 7; ++i) {
+        const double x = 474 + i * 15, y = pouffeTop + 32 + (i % 3) * 17;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - 9, y - 4);
+        cairo_line_to(cr, x + 9, y - 4);
+        cairo_line_to(cr, x, y + 9);
+        cairo_close_path(cr);
+        fill(cr, i % 2 ? hex(0xb8c8f0) : hex(0xe8eefc));
+        stroke(cr, withAlpha(hex(0x8090c0), 0.6), 1.5);
+        cairo_new_path(cr);
+    }
+    // rug: cushions, a book and balls of wool in the rug's colours
+    emoji(cr, "1f4d6", 700, 552, 52, EmojiLook{.tint = withAlpha(palette::lavender, 0.4)});
+    for (const auto& [x, y, c] :
+         {std::tuple{806.0, 556.0, palette::pink}, std::tuple{560.0, 590.0, palette::lilac}}) {
+        roundedRect(cr, x - 34, y - 22, 68, 44, 18);
+        fillVertical(cr, y - 22, lighten(c, 0.4), y + 22, c);
+        stroke(cr, palette::white, 3);
+        cairo_new_path(cr);
+        heart(cr, x, y, 20);
+        fill(cr, withAlpha(palette::white, 0.6));
+        cairo_new_path(cr);
+    }
+    emoji(cr, "1f9f6", 668, 636, 36, EmojiLook{.tint = withAlpha(palette::lavender, 0.4)});
+    // floor: a basket of toys beside the purse, a ball, a slipper under the night stand
+    emoji(cr, "1f9fa", 970, 612, 64, soft);
+    emoji(cr, "1f3c0", 860, 630, 34, EmojiLook{.tint = withAlpha(hex(0xe7b98f), 0.5)});
+    emoji(cr, "1f45f", 905, 540, 40, EmojiLook{.tint = withAlpha(hex(0xe7b98f), 0.45)});
+    // more on the rug: a hair clip and a card of stickers near the ring and the shoe
+    emoji(cr, "1f48c", 590, 560, 38, EmojiLook{.tint = withAlpha(palette::lavender, 0.4)});
+    emoji(cr, "1f36d", 760, 610, 36, EmojiLook{.tint = withAlpha(palette::lavender, 0.4)});
+    // on the vanity a perfume and a second mirror-bright jar beside the hand mirror
+    bottle(cr, 322, vanityTop, 16, 30, palette::lilac);
+    emoji(cr, "1f52e", 140, vanityTop - 20, 32, soft);
 }
 
 void room(cairo_t* cr, int width) {
@@ -125,7 +207,6 @@ void room(cairo_t* cr, int width) {
     }
     topSurface(cr, 448, shelfBack, 240, shelfY);
     wood(cr, 448, shelfY, 240, 14, 6);
-    emoji(cr, "1f33f", 676, shelfY - 26, 44);  // a sprig, not one of the ten
 
     // framed picture above the pouffe
     roundedRect(cr, 380, 100, 110, 130, 14);
@@ -184,6 +265,23 @@ void room(cairo_t* cr, int width) {
     stroke(cr, palette::white, 4);
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_new_path(cr);
+    // a pattern of little flowers and rings over the rug
+    for (int i = 0; i < 26; ++i) {
+        const double a = i * 2.399, r = std::sqrt((i + 0.5) / 26.0);
+        const double x = 705 + 215 * r * std::cos(a), y = 586 + 52 * r * std::sin(a);
+        if (i % 3 == 0) {
+            circle(cr, x, y, 7);
+            stroke(cr, withAlpha(palette::white, 0.75), 3);
+        } else {
+            for (int k = 0; k < 5; ++k) {
+                const double pa = k * 1.2566;
+                circle(cr, x + 5 * std::cos(pa), y + 3.5 * std::sin(pa), 3.5);
+                fill(cr, withAlpha(i % 2 ? palette::pink : palette::white, 0.7));
+                cairo_new_path(cr);
+            }
+        }
+        cairo_new_path(cr);
+    }
 
     // vanity table under the mirror and the ribbon
     wood(cr, 96, vanityTop + 14, 18, 150, 6);
@@ -236,11 +334,17 @@ void room(cairo_t* cr, int width) {
     // a potted plant and a teddy: things to look at that are not on the list
     emoji(cr, "1fab4", 40, 520, 90);
     emoji(cr, "1f9f8", 372, 586, 84, EmojiLook{.shadowOffset = 3});
+    clutter(cr, shelfY, vanityTop, standTop, pouffeTop);
 }
 
+// No rim and no shadow, a little see-through: the object sits in the room like everything
+// else there.
 void object(cairo_t* cr, const HiddenObject& o) {
-    EmojiLook look{.outline = 2, .outlineColor = palette::white, .shadowOffset = 2};
-    emoji(cr, o.codepoint, o.side / 2.0, o.side / 2.0, o.side - 8, look);
+    EmojiLook look{.tint = withAlpha(o.surround, 0.42), .rotationDeg = o.rotationDeg};
+    cairo_push_group(cr);
+    emoji(cr, o.codepoint, o.side / 2.0 + o.dx, o.side / 2.0, o.size, look);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.9);
 }
 
 // Panel pictures: coloured item and its silhouette share one geometry, so the item,

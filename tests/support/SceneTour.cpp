@@ -387,6 +387,8 @@ Rect clipped(Rect a, Rect b) {
     return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
 }
 
+bool isInvisible(const Node* node);
+
 const Sprite* pictureOf(const Node* node) {
     if (auto* item = dynamic_cast<const engine::MenuItemImage*>(node)) return item->normalImage();
     return dynamic_cast<const Sprite*>(node);
@@ -395,6 +397,11 @@ const Sprite* pictureOf(const Node* node) {
 std::string pictureName(const Node* node) {
     const Sprite* sprite = pictureOf(node);
     return sprite && sprite->texture() ? sprite->texture()->name() : std::string();
+}
+
+bool isInvisible(const Node* node) {
+    const Sprite* sprite = pictureOf(node);
+    return node->opacity() < 10 || (sprite && sprite->opacity() < 10);
 }
 
 // Sprites the scenes hit-test by their box themselves, by the start of their picture's name.
@@ -499,7 +506,7 @@ Rect artBox(const Node* node) {
     const Sprite* sprite = pictureOf(node);
     if (!sprite || !sprite->texture()) return Rect();
     // A control drawn invisibly over other art is as big as its box.
-    if (node->opacity() < 10 || sprite->opacity() < 10) return touchBox(node);
+    if (isInvisible(node)) return touchBox(node);
     const Rect texel = sprite->textureRect();
     Rect opaque = opaqueBounds(*sprite->texture());
     opaque = clipped(opaque, texel);
@@ -519,7 +526,16 @@ std::vector<Control> controlsOnScreen(GameHarness& game) {
         c.art = clipped(c.art, screenArea());
         if (c.art.size.width > 0) controls.push_back(c);
     }
-    return controls;
+    // An invisible button laid over a picture that does the same is that picture's target.
+    std::vector<Control> targets;
+    for (const Control& c : controls) {
+        const bool doubled = isInvisible(c.node) &&
+                             std::any_of(controls.begin(), controls.end(), [&](const Control& d) {
+                                 return !isInvisible(d.node) && d.function == c.function;
+                             });
+        if (!doubled) targets.push_back(c);
+    }
+    return targets;
 }
 
 std::vector<Control> controlsInPlay(GameHarness& game) {
