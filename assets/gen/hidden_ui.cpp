@@ -41,31 +41,41 @@ void counter(cairo_t* cr, const char* icon, Color ring) {
 }
 
 // Popup card (540 x 260). The scene's white label text sits at x ~271, y 131..186 from
-// the bottom; its buttons straddle the bottom edge at y 2..20.
+// the bottom (rows 49..154 from the top, glyphs included); its buttons straddle the bottom
+// edge at y 2..20. The card is a deep berry so white text reads at better than 4.5 : 1, and
+// nothing light (gloss, sparkles, the heart, the stitching) comes into the text's rows.
 constexpr int kPopupW = 540, kPopupH = 260;
+constexpr Color kPopupCard = hex(0x9e2a66);
 
 void popup(cairo_t* cr) {
     Look look;
     look.outline = 8;
     look.shadowOffset = 7;
     look.shadowBlur = 9;
-    friendlyShape(
-        cr, [](cairo_t* c) { roundedRect(c, 12, 22, kPopupW - 24, kPopupH - 44, 44); },
-        palette::rose, look);
-    roundedRect(cr, 32, 40, kPopupW - 64, kPopupH - 80, 30);
-    fillVertical(cr, 40, withAlpha(palette::plum, 0.18), kPopupH - 40,
-                 withAlpha(palette::plum, 0.32));
+    look.gloss = false;
+    const PathFn card = [](cairo_t* c) { roundedRect(c, 12, 22, kPopupW - 24, kPopupH - 44, 44); };
+    friendlyShape(cr, card, kPopupCard, look);
+    // a thin shine along the top rim only, above the text
+    cairo_save(cr);
+    card(cr);
+    cairo_clip(cr);
+    roundedRect(cr, 60, 28, kPopupW - 120, 12, 6);
+    fillVertical(cr, 28, withAlpha(palette::white, 0.5), 40, withAlpha(palette::white, 0.05));
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    roundedRect(cr, 30, 42, kPopupW - 60, kPopupH - 84, 30);
+    fill(cr, withAlpha(darken(kPopupCard, 0.35), 0.35));
     cairo_set_dash(cr, (const double[]){2, 12}, 2, 0);
-    stroke(cr, withAlpha(palette::white, 0.7), 4);
+    stroke(cr, darken(kPopupCard, 0.45), 4);
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_new_path(cr);
-    for (auto [x, y, r] : {std::tuple{34.0, 34.0, 18.0}, {kPopupW - 34.0, 40.0, 14.0}}) {
+    for (auto [x, y, r] : {std::tuple{30.0, 26.0, 15.0}, {kPopupW - 30.0, 30.0, 12.0}}) {
         sparkle(cr, x, y, r);
         fill(cr, palette::lemon);
         stroke(cr, palette::white, 2);
         cairo_new_path(cr);
     }
-    heart(cr, kPopupW / 2.0, 26, 40);
+    heart(cr, kPopupW / 2.0, 20, 34);
     fill(cr, palette::pink);
     stroke(cr, palette::white, 4);
     cairo_new_path(cr);
