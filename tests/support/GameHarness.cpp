@@ -100,6 +100,11 @@ void GameHarness::advance(double seconds) {
 
 void GameHarness::tick() {
     nativeRender();
+    if (frameWatcher_) frameWatcher_();
+}
+
+void GameHarness::watchFrames(std::function<void()> watcher) {
+    frameWatcher_ = std::move(watcher);
 }
 
 void GameHarness::touchDown(Vec2 p, int id) {

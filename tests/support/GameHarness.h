@@ -36,6 +36,7 @@ public:
     // Time (fixed steps of 1/60 s)
     void advance(double seconds);
     void tick();  // one frame of the host: delivers input, then ticks unless in the background
+    void watchFrames(std::function<void()> watcher);  // called after every frame; empty: none
 
     // Input in design points, origin bottom-left (as the game's positions are written)
     void touchDown(engine::Vec2 p, int id = 0);  // counts the fingers put down off the screen
@@ -80,6 +81,7 @@ public:
 
 private:
     HarnessOptions options_;
+    std::function<void()> frameWatcher_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
     bool launched_ = false;
