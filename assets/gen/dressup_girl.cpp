@@ -56,36 +56,42 @@ void skinLimb(cairo_t* cr, const Limb& limb) {
 }
 
 // Screen space. She stands with her weight on her right leg: head right, feet left.
+// A child's soft round limbs, thick to the wrists and ankles.
 const Limb kLeftLeg = {{{455, 338}, {449, 420}, {446, 500}, {443, 575}, {441, 640}},
-                       {17, 14, 10.5, 9, 6.5}};
+                       {18, 16, 13, 11.5, 9.5}};
 const Limb kRightLeg = {{{497, 338}, {492, 420}, {486, 500}, {480, 575}, {476, 640}},
-                        {17, 14, 10.5, 9, 6.5}};
-const Limb kLeftUpperArm = {{{448, 192}, {435, 225.7}, {421, 256.1}}, {9, 7.5, 6.5}};
-const Limb kLeftForearm = {{{421, 259}, {434, 288}, {446, 310}}, {6.5, 5.6, 4.8}};
+                        {18, 16, 13, 11.5, 9.5}};
+const Limb kLeftUpperArm = {{{448, 192}, {435, 225.7}, {421, 256.1}}, {10, 9, 8.5}};
+const Limb kLeftForearm = {{{421, 259}, {434, 288}, {446, 310}}, {8.5, 8, 7.5}};
 const Limb kRightArm = {{{518, 192}, {532, 227.9}, {540, 260.5}, {547, 294}, {551, 318}},
-                        {9, 7.5, 6.5, 5.6, 4.8}};
-const Limb kNeck = {{{474, 140}, {481, 176}}, {10, 11}};
+                        {10, 9, 8.5, 8, 7.5}};
+const Limb kNeck = {{{474, 140}, {481, 176}}, {11, 12}};
 
+// A child's straight body: barely a waist, a round tummy.
 const std::vector<Point> kTorso = {
-    {484, 172}, {501, 176},   {519, 182},   {528, 193.1}, {521, 218.1}, {508, 257.2}, {506, 292},
-    {514, 314}, {521, 340},   {500, 361},   {476, 363},   {452, 361},   {430, 340},   {437, 314},
-    {451, 292}, {448, 257.2}, {444, 218.1}, {438, 193.1}, {447, 182},   {467, 176}};
+    {484, 172}, {501, 176},   {519, 182},   {528, 193.1}, {524, 218.1}, {516, 257.2}, {516, 292},
+    {518, 314}, {521, 340},   {500, 361},   {476, 363},   {452, 361},   {430, 340},   {434, 314},
+    {440, 292}, {441, 257.2}, {441, 218.1}, {438, 193.1}, {447, 182},   {467, 176}};
 
-void hand(cairo_t* cr, Point at, double angleDeg) {
+// A small round hand with a thumb, grown out of the wrist so it never looks stuck on.
+void hand(cairo_t* cr, Point at, double angleDeg, Point wrist) {
     auto path = [&](cairo_t* c) {
         cairo_save(c);
         cairo_translate(c, at.x, at.y);
         cairo_rotate(c, angleDeg * kPi / 180);
-        ellipse(c, 0, 0, 5.5, 7);
+        ellipse(c, 0, 0, 8, 9.5);
         cairo_new_sub_path(c);
-        cairo_arc(c, -4.5, -2.5, 2.6, 0, 2 * kPi);
+        cairo_arc(c, -6.5, -3.5, 3.6, 0, 2 * kPi);
         cairo_restore(c);
+        cairo_new_sub_path(c);
+        cairo_arc(c, wrist.x, wrist.y, 7.5, 0, 2 * kPi);
     };
     path(cr);
-    fill(cr, skin::fill);
-    stroke(cr, skin::line, 1.1);
-    cairo_new_path(cr);
-    path(cr);
+    setColor(cr, skin::line);
+    cairo_save(cr);
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke_preserve(cr);
+    cairo_restore(cr);
     fill(cr, skin::fill);
     cairo_new_path(cr);
 }
@@ -134,14 +140,19 @@ void body(cairo_t* cr) {
     skinLimb(cr, kRightLeg);
     foot(cr, {441, 642}, -1);
     foot(cr, {476, 642}, 1);
+    // Arms, neck and torso are one shape: every outline first, then every fill, so no joint
+    // shows a circle where a limb meets the body.
+    setColor(cr, skin::line);
+    for (const Limb* limb : {&kLeftUpperArm, &kRightArm, &kNeck}) fillLimb(cr, *limb, 1.2);
+    smoothPath(cr, kTorso, true);
+    stroke(cr, skin::line, 2.6);
+    cairo_new_path(cr);
+    setColor(cr, skin::fill);
+    for (const Limb* limb : {&kLeftUpperArm, &kRightArm, &kNeck}) fillLimb(cr, *limb, 0);
     smoothPath(cr, kTorso, true);
     fill(cr, skin::fill);
-    stroke(cr, skin::line, 1.3);
     cairo_new_path(cr);
-    skinLimb(cr, kLeftUpperArm);
-    skinLimb(cr, kRightArm);
-    hand(cr, {555, 328}, -15);
-    skinLimb(cr, kNeck);
+    hand(cr, {556, 330}, -15, {551, 318});
     cairo_save(cr);
     headSpace(cr);
     ears(cr);
@@ -156,9 +167,16 @@ void body(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+// Drawn over the dress: the forearm's outline starts a little below the elbow and the end of
+// the upper arm is painted over again, so the elbow reads as one bent arm.
 void forearm(cairo_t* cr) {
-    skinLimb(cr, kLeftForearm);
-    hand(cr, {450, 318}, 35);
+    const Limb below = {{{424, 266}, {434, 288}, {446, 310}}, {8.4, 8, 7.5}};
+    setColor(cr, skin::line);
+    fillLimb(cr, below, 1.2);
+    setColor(cr, skin::fill);
+    fillLimb(cr, {{{430, 236}, {421, 256.1}, {421, 259}}, {8.7, 8.5, 8.5}}, 0);
+    fillLimb(cr, kLeftForearm, 0);
+    hand(cr, {452, 320}, 35, {446, 310});
 }
 
 void floorShadow(cairo_t* cr) {
@@ -182,10 +200,10 @@ void eyeWhites(cairo_t* cr) {
 void eyeBalls(cairo_t* cr) {
     for (double u : {-kEyeOffset, kEyeOffset}) {
         circle(cr, u, 0.4, 4.9);
-        fillVertical(cr, -4.5, hex(0x3f2418), 5.3, hex(0xa0703f));
+        fillVertical(cr, -4.5, girl::tone::irisDark, 5.3, lighten(girl::tone::iris, 0.25));
         cairo_new_path(cr);
         circle(cr, u, 0.6, 2.4);
-        fill(cr, hex(0x1e120c));
+        fill(cr, girl::tone::pupil);
         cairo_new_path(cr);
         circle(cr, u - 1.6, -1.3, 1.35);
         fill(cr, palette::white);

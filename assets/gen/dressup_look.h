@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw.h"
+#include "girl_look.h"
 
 namespace gen::dressup {
 
@@ -44,8 +45,8 @@ void mannequinHead(cairo_t* cr);         // head-local: a smiling face for the h
 
 // Skin
 namespace skin {
-inline constexpr Color fill = hex(0xffe1cf);
-inline constexpr Color line = hex(0xe5a187);
+inline constexpr Color fill = girl::tone::skin;
+inline constexpr Color line = girl::tone::skinLine;
 }  // namespace skin
 
 inline constexpr Point kNeckBase = {482, 182};  // screen: where necklaces sit

@@ -100,7 +100,7 @@ HairStyle hairStyle(int style) {
         case 8:
             return {hex(0xe9dcf7), wavyOutline(136, 48, 1.5), kMiddlePart};
         default:
-            return {hex(0x8a4b2d), kLongBack, kSweptFringe};
+            return {girl::tone::hair, kLongBack, kSweptFringe};
     }
 }
 
@@ -234,7 +234,8 @@ void hairFront(cairo_t* cr, int style) {
         case 8:
             emoji(cr, "1f451", 0, -66, 30);
             break;
-        default:
+        default:  // her own hair and her own bow
+            girl::bow(cr, 26, -52, 24, 20);
             break;
     }
 }

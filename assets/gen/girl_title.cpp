@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw.h"
+#include "girl_look.h"
 #include "registry.h"
 
 namespace {
@@ -20,10 +21,12 @@ using namespace gen;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPageW = 1024, kPageH = 560;
 
-const Color kSkin = hex(0xffe1cf), kSkinLine = hex(0xe19a82), kSkinShade = hex(0xf7c4ad);
-const Color kHair = hex(0x7a4aa6), kHairLine = hex(0x4e2a72), kHairLight = hex(0xa57ad0);
+namespace tone = gen::girl::tone;
+const Color kSkin = tone::skin, kSkinLine = tone::skinLine, kSkinShade = tone::skinShade;
+const Color kHair = tone::hair, kHairLine = darken(tone::hairDark, 0.2),
+            kHairLight = tone::hairLight;
 const Color kDress = hex(0xff8fc4), kDressLine = hex(0xd9487f);
-const Color kInk = hex(0x3b2340);
+const Color kInk = tone::lash;
 
 struct Box {
     double x, y, w, h;  // girl space, top-left corner
@@ -94,13 +97,12 @@ void hairBack(cairo_t* cr) {
 }
 
 void hairFront(cairo_t* cr) {
-    // Crown, a fringe of soft points and two side locks framing the face.
+    // Crown, a fringe swept to her left (longer on that side) and two side locks.
     spline(cr,
-           {{-128, 200}, {-134, 110}, {-108, 42}, {-56, 12},  {0, 4},     {56, 12},   {108, 42},
-            {134, 110},  {128, 200},  {122, 238}, {110, 250}, {102, 226}, {100, 170}, {94, 116},
-            {80, 122},   {66, 104},   {50, 84},   {36, 110},  {20, 94},   {4, 74},    {-12, 98},
-            {-28, 86},   {-42, 68},   {-56, 98},  {-72, 90},  {-86, 106}, {-96, 118}, {-102, 170},
-            {-104, 226}, {-114, 250}, {-124, 238}},
+           {{-128, 200}, {-134, 110}, {-108, 42},  {-56, 12},   {0, 4},     {56, 12},   {108, 42},
+            {134, 110},  {128, 200},  {122, 238},  {110, 250},  {102, 226}, {100, 170}, {96, 132},
+            {80, 132},   {56, 114},   {28, 92},    {0, 80},     {-30, 78},  {-60, 84},  {-84, 98},
+            {-98, 118},  {-102, 170}, {-104, 226}, {-114, 250}, {-124, 238}},
            true);
     fillVertical(cr, 4, kHairLight, 250, kHair);
     stroke(cr, kHairLine, 4);
@@ -111,10 +113,7 @@ void hairFront(cairo_t* cr) {
 }
 
 void bow(cairo_t* cr) {
-    EmojiLook look;
-    look.outline = 3;
-    look.rotationDeg = 18;
-    emoji(cr, "1f380", 78, 50, 70, look);
+    gen::girl::bow(cr, 78, 50, 70, 18);
 }
 
 // Face -------------------------------------------------------------------------------------
@@ -137,10 +136,10 @@ void eye(cairo_t* cr, double cx, double cy, double side) {
     ellipse(cr, cx, cy, 27, 31);
     outline(cr, hex(0xfffbff), withAlpha(kInk, 0.3), 1.5);
     circle(cr, cx + 2 * side, cy + 4, 21);
-    fillVertical(cr, cy - 17, hex(0x4a2a7a), cy + 25, hex(0xb08af0));
+    fillVertical(cr, cy - 17, tone::irisDark, cy + 25, lighten(tone::iris, 0.25));
     cairo_new_path(cr);
     circle(cr, cx + 2 * side, cy + 5, 10);
-    fill(cr, hex(0x24123a));
+    fill(cr, tone::pupil);
     cairo_new_path(cr);
     circle(cr, cx - 6 + 2 * side, cy - 5, 7);
     fill(cr, palette::white);
@@ -187,7 +186,7 @@ void eyesClosed(cairo_t* cr) {
 void brows(cairo_t* cr) {
     for (double side : {-1.0, 1.0}) {
         spline(cr, {{side * 22, 147}, {side * 44, 134}, {side * 70, 142}}, false);
-        stroke(cr, darken(kHair, 0.2), 6);
+        stroke(cr, tone::brow, 6);
         cairo_new_path(cr);
     }
 }
@@ -195,7 +194,7 @@ void brows(cairo_t* cr) {
 void cheeks(cairo_t* cr) {
     for (double side : {-1.0, 1.0}) {
         ellipse(cr, side * 72, 222, 22, 13);
-        fillRadial(cr, side * 72, 222, 22, hex(0xff8fb0, 0.75), hex(0xff8fb0, 0));
+        fillRadial(cr, side * 72, 222, 22, withAlpha(tone::cheek, 0.75), withAlpha(tone::cheek, 0));
         cairo_new_path(cr);
     }
     sparkle(cr, -86, 214, 6);
@@ -205,7 +204,7 @@ void cheeks(cairo_t* cr) {
 
 void mouthSmile(cairo_t* cr) {
     spline(cr, {{-16, 240}, {-8, 249}, {8, 249}, {16, 240}}, false);
-    stroke(cr, hex(0xc8446a), 4.5);
+    stroke(cr, tone::lipsLine, 4.5);
     cairo_new_path(cr);
 }
 

@@ -113,10 +113,13 @@ struct Spa {
                                phone() ? kPhoneBrushProbe[cycle] : kBrushProbe[cycle]);
         lift();
     }
-    void showerUntil(int tag, const std::function<bool()>& done) {
+    void showerUntil(int tag, const std::function<bool()>& done, const Stop& stop) {
         hold(tag);
         move(kOverFace);
-        for (int i = 0; i < 600 && !done(); ++i) game.tick();
+        for (int i = 0; i < 600 && !done(); ++i) {
+            game.tick();
+            if (i == 20 && stop) stop("showering");
+        }
         lift();
     }
     void holdOverFace(int tag, double seconds) {
@@ -153,7 +156,8 @@ void playSpa(GameHarness& game, const Stop& stop) {
         if (c > 0) stop("page " + std::to_string(c + 1));
         s.brushMask(c);
         if (c == 0) stop("mask on");
-        s.showerUntil(SpaView::kCycleTags[c].shower, [&] { return spa->done.shower[c]; });
+        s.showerUntil(SpaView::kCycleTags[c].shower, [&] { return spa->done.shower[c]; },
+                      c == 0 ? stop : Stop());
         if (c == 0) stop("drops on");
         s.wipeDrops(SpaView::kCycleTags[c].towel);
     }
