@@ -36,7 +36,7 @@ const std::vector<Pt> kBackHair = {{-200, 130},  {-248, 40},  {-266, -80}, {-252
 const std::vector<Pt> kBrowLeft = {{-112, 64}, {-90, 76}, {-62, 82}, {-38, 80}, {-20, 71}};
 const std::vector<Pt> kBrowRight = {{108, 59}, {92, 66}, {74, 65}, {55, 57}};
 const std::vector<Pt> kMouth = {{-34, -124}, {-10, -134}, {14, -132}, {30, -121}};
-const Color kBrowColour = hex(0x6e4030);
+const Color kBrowColour = tone::brow;
 
 // Where the turban towel's lower edge crosses the forehead: above every mask check point.
 double towelEdge(double u) {
