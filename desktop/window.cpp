@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/director.h"
@@ -14,6 +12,7 @@
 #include "frame_clock.h"
 #include "script_runner.h"
 #include "session.h"
+#include "window_shape.h"
 
 namespace desktop {
 
@@ -108,26 +107,17 @@ int Window::run(Session& session, ScriptRunner* script) {
 }
 
 SDL_Rect Window::frameRect(int width, int height) const {
-    // A window manager may still impose another shape (a maximised window): then the frame
-    // keeps its own, with bars beside it.
-    const double scale = std::min(double(width) / surfaceWidth_, double(height) / surfaceHeight_);
-    const int w = std::max(1, int(std::lround(surfaceWidth_ * scale)));
-    const int h = std::max(1, int(std::lround(surfaceHeight_ * scale)));
-    return {(width - w) / 2, (height - h) / 2, w, h};
+    const Box b = fittedFrame({width, height}, {surfaceWidth_, surfaceHeight_});
+    return {b.x, b.y, b.width, b.height};
 }
 
 void Window::keepShape(int width, int height) {
-    const bool widthDragged = std::abs(width - windowWidth_) * windowHeight_ >=
-                              std::abs(height - windowHeight_) * windowWidth_;
-    if (widthDragged)
-        height = std::max(1, int(std::lround(double(width) * surfaceHeight_ / surfaceWidth_)));
-    else
-        width = std::max(1, int(std::lround(double(height) * surfaceWidth_ / surfaceHeight_)));
-    windowWidth_ = width;
-    windowHeight_ = height;
-    int now = 0, nowHeight = 0;
-    SDL_GetWindowSize(window_, &now, &nowHeight);
-    if (now != width || nowHeight != height) SDL_SetWindowSize(window_, width, height);
+    const Extent kept =
+        keptShape({windowWidth_, windowHeight_}, {width, height}, {surfaceWidth_, surfaceHeight_});
+    windowWidth_ = kept.width;
+    windowHeight_ = kept.height;
+    if (kept.width != width || kept.height != height)
+        SDL_SetWindowSize(window_, kept.width, kept.height);
 }
 
 engine::Vec2 Window::designPoint(int x, int y) const {
