@@ -159,6 +159,7 @@ void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int6
     s += begin * ds;
     t += begin * dt;
     const int run = end - begin;
+    if (run == 0) return;  // no row of the window is addressed: it may lie outside the texture
     out += begin * 4;
 
     if (dt == 0) {
