@@ -14,9 +14,11 @@
 
 namespace {
 
+// Under TMPDIR, which tools/fuzz points at memory where it can: a run writes the file anew.
 std::string scratchDirectory() {
-    char pattern[] = "/tmp/settings_fuzz.XXXXXX";
-    const char* dir = mkdtemp(pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "settings_fuzz.XXXXXX").string();
+    const char* dir = mkdtemp(pattern.data());
     if (!dir) std::abort();
     static std::string made = dir;
     std::atexit([] { std::filesystem::remove_all(made); });
