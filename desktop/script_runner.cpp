@@ -23,7 +23,8 @@ Vec2 pointAt(const Command& command, size_t first) {
     return Vec2(float(command.numbers[first]), float(command.numbers[first + 1]));
 }
 
-// What expect-scene compares: the class of the running scene's layer.
+// What expect-scene compares: the class of the running scene's layer; while a transition runs,
+// of the scene it leads to.
 struct RunningLayer {
     std::optional<std::string> className;
     std::string description;
@@ -32,10 +33,14 @@ struct RunningLayer {
 RunningLayer runningLayer() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene) return {std::nullopt, "no scene is running"};
+    std::string whose = "the running scene's layer";
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
+        if (engine::Scene* incoming = transition->incomingScene()) scene = incoming;
+        whose = "the layer of the scene the transition leads to";
+    }
     for (engine::Node* child : scene->children()) {
         if (dynamic_cast<engine::Layer*>(child))
-            return {child->className(),
-                    std::string("the running scene's layer is ") + child->className()};
+            return {child->className(), whose + " is " + child->className()};
     }
     return {std::nullopt,
             std::string("the running scene (") + scene->className() + ") has no layer"};
