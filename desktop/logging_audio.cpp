@@ -1,22 +1,41 @@
 #include "logging_audio.h"
 
+#include <fstream>
+
 #include "engine/files.h"
 #include "engine/log.h"
 
 namespace desktop {
 
+namespace {
+
+// An MP3 starts with an ID3 tag or an MPEG audio frame's sync bits.
+bool looksLikeMp3(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[3] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    return (head[0] == 'I' && head[1] == 'D' && head[2] == '3') ||
+           (head[0] == 0xff && (head[1] & 0xe0) == 0xe0);
+}
+
+}  // namespace
+
 LoggingAudio::LoggingAudio(std::unique_ptr<engine::Audio> backend) : backend_(std::move(backend)) {}
 
-void LoggingAudio::noteIfMissing(const std::string& file) {
+void LoggingAudio::noteIfUnplayable(const std::string& file) {
+    if (!checked_.insert(file).second) return;
     const engine::Files& files = engine::Files::instance();
-    if (missing_.count(file) || files.fileExists(files.fullPathForResource(file))) return;
-    missing_.insert(file);
-    engine::log(kAudioTag, "missing sound %s", file.c_str());
+    const std::string path = files.fullPathForResource(file);
+    if (!files.fileExists(path)) {
+        engine::log(kAudioTag, "missing sound %s", file.c_str());
+    } else if (!looksLikeMp3(path)) {
+        engine::log(kAudioTag, "cannot decode sound %s", file.c_str());
+    }
 }
 
 void LoggingAudio::playBackgroundMusic(const std::string& file, bool loop) {
     engine::log(kAudioTag, "music started %s%s", file.c_str(), loop ? " (loop)" : "");
-    noteIfMissing(file);
+    noteIfUnplayable(file);
     backend_->playBackgroundMusic(file, loop);
 }
 
@@ -51,7 +70,7 @@ float LoggingAudio::backgroundMusicVolume() const {
 unsigned LoggingAudio::playEffect(const std::string& file, bool loop) {
     const unsigned id = backend_->playEffect(file, loop);
     engine::log(kAudioTag, "effect played %s id %u%s", file.c_str(), id, loop ? " (loop)" : "");
-    noteIfMissing(file);
+    noteIfUnplayable(file);
     return id;
 }
 

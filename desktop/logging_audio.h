@@ -32,10 +32,11 @@ public:
     float effectsVolume() const override;
 
 private:
-    void noteIfMissing(const std::string& file);  // once a name, the same with or without a device
+    // Once a name, the same with or without a device: a missing file, or one that is no MP3.
+    void noteIfUnplayable(const std::string& file);
 
     std::unique_ptr<engine::Audio> backend_;
-    std::set<std::string> missing_;
+    std::set<std::string> checked_;
 };
 
 }  // namespace desktop

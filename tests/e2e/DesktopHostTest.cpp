@@ -209,6 +209,36 @@ TEST_F(DesktopHost, AStartRemovesWhatAnInterruptedSaveLeftAndNothingElse) {
         << log;
 }
 
+TEST_F(DesktopHost, AMissingOrDamagedSoundIsLoggedOnceByName) {
+    write("ok.script", "wait 3\n");
+    const struct {
+        const char* damage;
+        const char* bytes;  // null: the file is missing
+        const char* says;
+    } kDamages[] = {
+        {"missing", nullptr, "[audio] missing sound music.mp3"},
+        {"empty", "", "[audio] cannot decode sound music.mp3"},
+        {"garbage", "<html>not a sound</html>", "[audio] cannot decode sound music.mp3"},
+    };
+    for (const auto& d : kDamages) {
+        SCOPED_TRACE(d.damage);
+        const fs::path resources = dir_ / (std::string("resources-") + d.damage);
+        fs::create_directories(resources);
+        for (const auto& entry : fs::directory_iterator(MOONBLOOM_RESOURCE_DIR))
+            if (entry.path().filename() != "music.mp3")
+                fs::create_symlink(entry.path(), resources / entry.path().filename());
+        if (d.bytes) std::ofstream(resources / "music.mp3") << d.bytes;
+        const HostRun result = run({"--headless", "--script", "ok.script", "--log", "game.log",
+                                    "--resources", resources.string()});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        const std::string log = readText(dir_ / "game.log");
+        size_t count = 0;
+        for (size_t at = log.find(d.says); at != std::string::npos; at = log.find(d.says, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << log.substr(0, 2000);
+    }
+}
+
 // Every kind of input a session can hold, spread over the splash and the title screen.
 const char* const kSession =
     "wait 2.6\n"
