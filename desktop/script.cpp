@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace desktop {
@@ -168,6 +167,10 @@ struct LineResult {
     std::optional<ScriptError> error;
 };
 
+ScriptError lineTooLong(int lineNumber) {
+    return {lineNumber, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+}
+
 LineResult parseLine(std::string_view text, int lineNumber) {
     const std::string_view line = trim(text);
     if (line.empty() || line.front() == '#') return {};
@@ -194,8 +197,7 @@ bool ScriptReader::readLine(std::string& line) {
     if (c == std::char_traits<char>::eof()) return false;
     for (; c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
         if (line.size() == kMaxLineBytes) {
-            error_ = ScriptError{lineNumber_ + 1, "the line is longer than " +
-                                                      std::to_string(kMaxLineBytes) + " bytes"};
+            error_ = lineTooLong(lineNumber_ + 1);
             return false;
         }
         line.push_back(char(c));
@@ -225,12 +227,22 @@ ScriptCheck checkScript(std::istream& in) {
 }
 
 ParsedScript parseScript(std::string_view text) {
-    std::istringstream in{std::string(text)};
-    ScriptReader reader(in);
     ParsedScript parsed;
-    while (std::optional<Command> command = reader.next()) parsed.commands.push_back(*command);
-    parsed.error = reader.error();
-    if (parsed.error) parsed.commands.clear();
+    int lineNumber = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        LineResult result = line.size() > kMaxLineBytes
+                                ? LineResult{std::nullopt, lineTooLong(++lineNumber)}
+                                : parseLine(line, ++lineNumber);
+        if (result.error) {
+            parsed.commands.clear();
+            parsed.error = std::move(result.error);
+            return parsed;
+        }
+        if (result.command) parsed.commands.push_back(std::move(*result.command));
+    }
     return parsed;
 }
 

@@ -121,6 +121,14 @@ TEST(ScriptParser, AnOversizedTokenIsCutInItsMessage) {
     ASSERT_TRUE(parsed.error);
     EXPECT_EQ(parsed.error->message,
               "unknown command '" + std::string(120, 'w') + "... (5000 bytes)'");
+
+    const desktop::ParsedScript tooLong =
+        parseScript("tap 1 2\n# " + std::string(desktop::kMaxLineBytes, 'x') + "\n");
+    ASSERT_TRUE(tooLong.error);
+    EXPECT_EQ(tooLong.error->line, 2);
+    EXPECT_NE(tooLong.error->message.find("longer than 65536 bytes"), std::string::npos);
+    EXPECT_TRUE(parseScript("# " + std::string(desktop::kMaxLineBytes - 2, 'x')).commands.empty());
+    EXPECT_FALSE(parseScript("# " + std::string(desktop::kMaxLineBytes - 2, 'x')).error);
 }
 
 TEST(ScriptParser, ReadsAStreamALineAtATimeAndStopsAtALineTooLong) {
