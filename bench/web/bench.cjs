@@ -1,15 +1,13 @@
-// bench SITE SCENE_FRAMES: frame times of the title and spa page 1 in headless Chromium
-// (requestAnimationFrame for 10 s each), beside the same scenes' native frame times measured
-// in the same run, and the transfer size of a first visit.
+// bench SITE SCENE_FRAMES RESOURCES: frame times of the title and spa page 1 in headless
+// Chromium (requestAnimationFrame for 10 s each), beside the same scenes' native frame times
+// measured in the same run, and what a first visit transfers and how soon it shows the title.
 'use strict';
 
 const { execFileSync } = require('child_process');
-const path = require('path');
 const { serve, launch } = require('../../web/driver/browser.cjs');
 
 async function main() {
-  const [site, nativeBench] = process.argv.slice(2);
-  const resources = path.join(site, 'resources');
+  const [site, nativeBench, resources] = process.argv.slice(2);
   const native = execFileSync(nativeBench, [resources], { encoding: 'utf8' })
     .trim().split('\n').map((line) => JSON.parse(line));
 
@@ -19,21 +17,29 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
     // A first visit as a child makes it: the page until the title shows and all has arrived.
+    let titleShown = null;
     const started = Date.now();
+    page.on('console', (message) => {
+      if (titleShown === null && message.text().includes('"Moonbloom_MainScreen"')) titleShown = Date.now();
+    });
     await page.goto(server.url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.moonbloom, { timeout: 60000 });
-    const toTitle = (Date.now() - started) / 1000;
-    await page.waitForFunction(() => window.moonbloom.ready(), { timeout: 60000 });
-    const firstVisit = server.stats.bytes;
+    await page.waitForFunction(() => window.moonbloom, { timeout: 60000, polling: 20 });
+    const splash = (Date.now() - started) / 1000;
+    await page.waitForFunction(() => window.moonbloom.ready(), { timeout: 60000, polling: 20 });
+    const ready = (Date.now() - started) / 1000;
+    const firstVisit = { ...server.stats };
+    while (titleShown === null) await new Promise((resolve) => setTimeout(resolve, 20));
+    console.log(`first visit: ${(firstVisit.bytes / 1e6).toFixed(2)} MB in ${firstVisit.requests} requests; ` +
+                `the splash ${splash.toFixed(2)} s, the title ${((titleShown - started) / 1000).toFixed(2)} s, ` +
+                `everything ${ready.toFixed(2)} s after the request`);
 
     await page.goto(`${server.url}?bench`, { waitUntil: 'load' });
     const web = await page.evaluate(() => window.moonbloomBench());
-    console.log(`first visit: ${(firstVisit / 1e6).toFixed(2)} MB transferred; title shown ${toTitle.toFixed(2)} s after the request`);
-    console.log('scene        browser median / p95 (frames in 10 s)   native median / p95   ratio');
+    console.log(`scene        browser (${web[0].screen}) median / p95 (frames in 10 s)   native median / p95   ratio`);
     for (const w of web) {
       const n = native.find((x) => x.scene === w.scene);
       const fps = w.frames / w.seconds;
-      console.log(`${w.scene.padEnd(12)} ${w.median.toFixed(2)} / ${w.p95.toFixed(2)} ms (${w.frames}, ${fps.toFixed(1)}/s)`.padEnd(52) +
+      console.log(`${w.scene.padEnd(12)} ${w.median.toFixed(2)} / ${w.p95.toFixed(2)} ms (${w.frames}, ${fps.toFixed(1)}/s)`.padEnd(57) +
                   `${n.median.toFixed(2)} / ${n.p95.toFixed(2)} ms`.padEnd(22) + `${(w.median / n.median).toFixed(2)}x`);
     }
   } finally {

@@ -16,16 +16,23 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.mp3': 'audio/mpeg',
-  '.otf': 'font/otf',
-  '.ttf': 'font/ttf',
 };
 
-// Serves the site folder; `hidden` names files (relative to it) the server pretends to lack.
-// Counts the bytes it sends, the page's transfer size.
-function serve(site, { port = 0, hidden = [] } = {}) {
+// Serves the site folder; `unlisted` names resources the index leaves out, as if the packs
+// had been made without them. Counts the bytes it sends, the page's transfer size.
+function serve(site, { port = 0, unlisted = [] } = {}) {
   const root = fs.realpathSync(site);
-  const hide = new Set(hidden.map((name) => path.join(root, name)));
+  const index = path.join(root, 'resources.json');
   const stats = { bytes: 0, requests: 0 };
+  const read = (file, done) => {
+    if (file !== index || !unlisted.length) return fs.readFile(file, done);
+    return fs.readFile(file, 'utf8', (error, text) => {
+      if (error) return done(error);
+      const resources = JSON.parse(text);
+      for (const pack of resources.packs) pack.files = pack.files.filter(([name]) => !unlisted.includes(name));
+      return done(null, Buffer.from(JSON.stringify(resources)));
+    });
+  };
   const server = http.createServer((request, response) => {
     let file;
     try {
@@ -37,11 +44,11 @@ function serve(site, { port = 0, hidden = [] } = {}) {
     }
     if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
     const inside = file === root || file.startsWith(root + path.sep);
-    if (!inside || (request.method !== 'GET' && request.method !== 'HEAD') || hide.has(file)) {
-      response.writeHead(inside ? 404 : 403).end();
+    if (!inside || (request.method !== 'GET' && request.method !== 'HEAD')) {
+      response.writeHead(inside ? 405 : 403).end();
       return;
     }
-    fs.readFile(file, (error, bytes) => {
+    read(file, (error, bytes) => {
       if (error) {
         response.writeHead(404).end();
         return;
@@ -62,7 +69,11 @@ function serve(site, { port = 0, hidden = [] } = {}) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         stats,
-        close: () => new Promise((done) => server.close(done)),
+        // Gone at once, open connections too: as a network that went away.
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
       });
     });
   });

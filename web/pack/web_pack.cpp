@@ -1,8 +1,8 @@
 // web_pack RESOURCES OUT: the resource set as the web page loads it. Writes OUT/resources/
 // (the files, and the fonts the game's text needs, cut down to its glyphs, with the map
-// that names them where there is no fontconfig) and OUT/resources.json, which lists first
-// the files the splash and the title read, in every language and device class, so the
-// page can show them before the rest arrives.
+// that names them where there is no fontconfig) and OUT/site/: the same files in two packs,
+// first the ones the splash and the title read, in every language and device class, so the
+// page can show them before the rest arrives; resources.json, the packs' index; the icons.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,19 +193,22 @@ bool writeIcon(const fs::path& resources, int size, const fs::path& out) {
     return icon.savePngFile(out.string());
 }
 
-void writeList(std::ostream& out, const char* key, const std::vector<std::string>& names,
-               const fs::path& dir, bool last) {
-    out << "  \"" << key << "\": [\n";
-    for (size_t i = 0; i < names.size(); ++i) {
-        std::string escaped;
-        for (char c : names[i]) {
-            if (c == '"' || c == '\\') escaped += '\\';
-            escaped += c;
-        }
-        out << "    [\"" << escaped << "\", " << fs::file_size(dir / names[i]) << "]"
-            << (i + 1 < names.size() ? "," : "") << "\n";
+// The files one after another in OUT/site/FILE; its entry in the index names each one's
+// offset and size.
+nlohmann::json writePack(const fs::path& resources, const fs::path& site, const std::string& file,
+                         const std::vector<std::string>& names) {
+    std::ofstream out(site / file, std::ios::binary);
+    nlohmann::json files = nlohmann::json::array();
+    uintmax_t offset = 0;
+    for (const std::string& name : names) {
+        const uintmax_t size = fs::file_size(resources / name);
+        std::ifstream in(resources / name, std::ios::binary);
+        if (size) out << in.rdbuf();
+        files.push_back({name, offset, size});
+        offset += size;
     }
-    out << "  ]" << (last ? "" : ",") << "\n";
+    if (!out.flush()) return nullptr;
+    return {{"file", file}, {"size", offset}, {"files", files}};
 }
 
 }  // namespace
@@ -234,20 +238,30 @@ int main(int argc, char** argv) {
     if (!packFonts(outResources, scratch, rest)) return 1;
     fs::remove_all(scratch);
 
+    const fs::path site = out / "site";
+    fs::remove_all(site);
+    fs::create_directories(site);
     for (int size : {192, 512}) {
-        if (!writeIcon(resources, size, out / ("icon-" + std::to_string(size) + ".png"))) {
+        if (!writeIcon(resources, size, site / ("icon-" + std::to_string(size) + ".png"))) {
             std::cerr << "web_pack: cannot make the icon from " << kIconPicture << "\n";
             return 1;
         }
     }
 
-    std::ofstream index(out / "resources.json");
-    index << "{\n";
-    writeList(index, "first", first, outResources, false);
-    writeList(index, "rest", rest, outResources, true);
-    index << "}\n";
+    nlohmann::json packs = nlohmann::json::array();
+    for (const auto& [file, names] :
+         {std::pair{"first.pack", first}, std::pair{"rest.pack", rest}}) {
+        nlohmann::json pack = writePack(outResources, site, file, names);
+        if (pack.is_null()) {
+            std::cerr << "web_pack: cannot write " << (site / file) << "\n";
+            return 1;
+        }
+        packs.push_back(std::move(pack));
+    }
+    std::ofstream index(site / "resources.json");
+    index << nlohmann::json{{"packs", packs}}.dump() << "\n";
     if (!index.flush()) {
-        std::cerr << "web_pack: cannot write " << (out / "resources.json") << "\n";
+        std::cerr << "web_pack: cannot write " << (site / "resources.json") << "\n";
         return 1;
     }
     std::cout << "web_pack: " << first.size() << " files first, " << rest.size() << " later\n";

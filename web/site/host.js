@@ -1,27 +1,18 @@
-// The web host's page side: loads the resources (the first screens' files first, with a
-// progress bar), starts the module, and gives it a canvas, pointer events, the back key,
-// Web Audio, storage that survives a reload, and the host app's features shown plainly.
+// The web host's page side, loaded by check.js once the browser has what the game needs:
+// loads the resources (the first screens' pack first, with a progress bar), starts the
+// module, and gives it a canvas, pointer events, the back key, Web Audio, storage that
+// survives a reload, and the host app's features shown plainly.
 // With ?play the page instead waits for tools/web play, which runs a script at fixed steps.
 'use strict';
 
 (() => {
   const RESOURCE_DIR = '/resources';
-  const FRAME_SECONDS = 1 / 60;
-  const playMode = new URLSearchParams(location.search).has('play');
-  const benchMode = new URLSearchParams(location.search).has('bench');
+  const FRAME_MS = 1000 / 60;
+  const query = new URLSearchParams(location.search);
+  const playMode = query.has('play');
+  const benchMode = query.has('bench');
   const $ = (id) => document.getElementById(id);
-
-  // What this browser lacks to run the game, if anything.
-  function missingFeatures() {
-    const missing = [];
-    // A module that uses one SIMD instruction: the renderer is built with them.
-    const simd = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
-                                 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
-    if (typeof WebAssembly !== 'object') missing.push('WebAssembly');
-    else if (!WebAssembly.validate(simd)) missing.push('WebAssembly SIMD');
-    if (!(window.AudioContext || window.webkitAudioContext)) missing.push('Web Audio');
-    return missing;
-  }
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
   // Log lines: the module's and the page's own, "[tag] text".
   const log = {
@@ -48,80 +39,160 @@
       $('loading-label').textContent = label;
     },
     hide() { $('loading').hidden = true; },
+    start(total) {
+      this.total = total;
+      this.done = 0;
+      this.add(0);
+    },
     add(bytes) {
       this.done += bytes;
       $('loading-bar').style.width = `${Math.min(100, (100 * this.done) / Math.max(1, this.total))}%`;
     },
   };
 
-  function resourceUrl(name) {
-    return 'resources/' + name.split('/').map(encodeURIComponent).join('/');
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${src} did not load`));
+      document.head.append(script);
+    });
   }
 
-  // Fetches the files into the module's file system, a few at a time. A file the server
-  // lacks is left out, as a missing file is on a desktop: the game logs it when it asks.
-  async function fetchInto(FS, list) {
-    let next = 0;
-    async function worker() {
-      while (next < list.length) {
-        const [name, size] = list[next++];
-        try {
-          const response = await fetch(resourceUrl(name));
-          if (response.ok) {
-            const bytes = new Uint8Array(await response.arrayBuffer());
-            const dir = `${RESOURCE_DIR}/${name}`.replace(/\/[^/]*$/, '');
-            FS.mkdirTree(dir);
-            FS.writeFile(`${RESOURCE_DIR}/${name}`, bytes);
-          } else if (response.status !== 404) {
-            log.host(`resource ${name} not fetched: HTTP ${response.status}`);
-          }
-        } catch (error) {
-          log.host(`resource ${name} not fetched: ${error.message}`);
-        }
-        progress.add(size);
-      }
+  // Offline play: the service worker keeps what the page fetches, so on a first visit the
+  // page waits (a little) until the worker answers its requests before fetching the game.
+  async function offlineCopy() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    const worker = navigator.serviceWorker;
+    const controlled = new Promise((resolve) => worker.addEventListener('controllerchange', resolve));
+    try {
+      await worker.register('sw.js');
+    } catch (error) {
+      log.host(`no offline copy: ${error.message}`);
+      return;
     }
-    await Promise.all(Array.from({ length: 6 }, worker));
+    if (!worker.controller) await Promise.race([controlled, sleep(3000)]);
+  }
+
+  async function resourceIndex() {
+    const response = await fetch('resources.json');
+    if (!response.ok) throw new Error(`resources.json: HTTP ${response.status}`);
+    return response.json();
+  }
+
+  async function responseBytes(response, onBytes) {
+    if (!response.body) {
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      onBytes(bytes.length);
+      return bytes;
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      onBytes(value.length);
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  // A pack is one file of the site holding many resources back to back; the index gives
+  // each one's name, offset and size. What the index does not list, or a pack that does
+  // not arrive, is missing as a file is on a desktop: the game logs it when it asks.
+  async function fetchPack(FS, pack, onBytes) {
+    let bytes;
+    try {
+      const response = await fetch(pack.file);
+      if (!response.ok) throw new Error(`HTTP ${response.status}`);
+      bytes = await responseBytes(response, onBytes);
+    } catch (error) {
+      log.host(`resources ${pack.file} not fetched: ${error.message}`);
+      return;
+    }
+    for (const [name, offset, size] of pack.files) {
+      if (offset + size > bytes.length) {
+        log.host(`resources ${pack.file} end early, at ${name}`);
+        return;
+      }
+      const path = `${RESOURCE_DIR}/${name}`;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(offset, offset + size), { canOwn: true });
+    }
+  }
+
+  async function fetchPacks(FS, packs, onBytes = () => {}) {
+    for (const pack of packs) await fetchPack(FS, pack, onBytes);
   }
 
   // ---- Storage ----------------------------------------------------------------------
 
-  // The writable directory lives in IndexedDB; it is saved after every write the game
-  // makes, one save at a time. A failed save logs one line: what was saved before stays.
-  function storage(Module, dir) {
+  // The writable directory's files kept in the browser's IndexedDB: put back before the
+  // game starts, and each stored whole as the game writes it (its writes are atomic, so
+  // a stored file is always a complete one). A failed store logs one line, until a store
+  // works again; what was stored before stays.
+  function savedFiles(Module, dir) {
     const FS = Module.FS;
-    let saving = false, again = false, failed = false;
-    function save() {
-      if (saving) { again = true; return; }
-      saving = true;
-      FS.syncfs(false, (error) => {
-        saving = false;
-        if (error && !failed) {
-          failed = true;
-          const why = error.name === 'QuotaExceededError' ? 'the storage quota is full'
-                                                          : String(error.message || error);
-          Module.ccall('webStorageFailed', null, ['string'], [why]);
-        } else if (!error) {
-          failed = false;
-        }
-        if (again) { again = false; save(); }
-      });
-    }
+    const STORE = 'files';
+    let db = null, pending = 0, failing = false;
+    const failed = (error) => {
+      if (failing) return;
+      failing = true;
+      const why = error && error.name === 'QuotaExceededError' ? 'the storage quota is full'
+                                                              : String((error && error.message) || error);
+      Module.ccall('webStorageFailed', null, ['string'], [why]);
+    };
+    const request = (r) => new Promise((resolve, reject) => {
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
     return {
       async open() {
         FS.mkdirTree(dir);
-        FS.mount(Module.IDBFS, {}, dir);
-        await new Promise((resolve) => FS.syncfs(true, (error) => {
-          if (error) log.host(`saved data not read from the browser: ${error.message || error}`);
-          resolve();
-        }));
+        try {
+          const opening = indexedDB.open('moonbloom', 1);
+          opening.onupgradeneeded = () => opening.result.createObjectStore(STORE);
+          db = await request(opening);
+          const store = db.transaction(STORE).objectStore(STORE);
+          const [names, files] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+          names.forEach((name, i) => {
+            const path = `${dir}/${name}`;
+            FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+            FS.writeFile(path, files[i]);
+          });
+        } catch (error) {
+          log.host(`saved data not read from the browser: ${(error && error.message) || error}`);
+        }
       },
-      written(path) { if (path.startsWith(dir + '/')) save(); },
-      idle() {
-        return new Promise((resolve) => {
-          const check = () => (saving || again ? setTimeout(check, 10) : resolve());
-          check();
-        });
+      written(path) {
+        if (!path.startsWith(dir + '/')) return;
+        if (!db) { failed(new Error('the browser keeps no data for this page')); return; }
+        ++pending;
+        const done = (error) => {
+          --pending;
+          if (error) failed(error);
+          else failing = false;
+        };
+        try {
+          const transaction = db.transaction(STORE, 'readwrite');
+          transaction.objectStore(STORE).put(FS.readFile(path), path.slice(dir.length + 1));
+          transaction.oncomplete = () => done(null);
+          transaction.onabort = () => done(transaction.error || new Error('the browser refused it'));
+        } catch (error) {
+          done(error);
+        }
+      },
+      async idle() {
+        while (pending) await sleep(10);
       },
     };
   }
@@ -129,13 +200,16 @@
   // ---- Sound ------------------------------------------------------------------------
 
   // Music and effects by resource name; decoded once, played through two volume controls.
-  // Browsers let sound start only after a touch: the context resumes on the first one.
+  // Browsers let sound start only after a touch or a key: the context resumes on the first
+  // one (a touch counts when the finger lifts). Effects asked for before then are not kept
+  // to burst out together at that touch; the music and looping sounds start there.
   function webAudio(FS) {
     const Context = window.AudioContext || window.webkitAudioContext;
     const context = new Context();
     const musicGain = context.createGain(), effectsGain = context.createGain();
     musicGain.connect(context.destination);
     effectsGain.connect(context.destination);
+    let allowed = false;  // the page has had its touch; sound may run when it is shown
     const decoded = new Map();
     function buffer(name) {
       if (!decoded.has(name)) {
@@ -155,7 +229,7 @@
         v.source.buffer = b;
         v.source.loop = loop;
         v.source.connect(gain);
-        v.source.onended = () => { if (!loop && !v.paused) v.stopped = true; };
+        v.source.onended = () => { if (!loop && !v.paused) { v.stopped = true; v.source = null; } };
         v.startedAt = context.currentTime - v.offset;
         v.source.start(0, v.offset % b.duration);
       });
@@ -170,15 +244,23 @@
     }
     let music = null;
     const effects = new Map();
+    const sounding = () => [...effects.values()].filter((e) => e.source).length;
     return {
-      unlock() { if (context.state === 'suspended') context.resume(); },
-      suspend() { context.suspend(); },
+      unlock() {
+        allowed = true;
+        if (context.state === 'suspended' && !document.hidden) context.resume();
+      },
+      hidden(isHidden) {
+        if (isHidden) context.suspend();
+        else if (allowed) context.resume();
+      },
       playMusic(name, loop) { if (music) music.stop(); music = voice(name, loop, musicGain); music.start(); },
       stopMusic() { if (music) music.stop(); music = null; },
       pauseMusic(paused) { if (music) (paused ? music.pause() : music.resume()); },
       musicVolume(v) { musicGain.gain.value = v; },
       playEffect(name, loop, id) {
         for (const [key, e] of effects) if (e.stopped) effects.delete(key);
+        if (!loop && context.state !== 'running') return;
         const e = voice(name, loop, effectsGain);
         effects.set(id, e);
         e.start();
@@ -190,18 +272,42 @@
       },
       pauseEffects(paused) { effects.forEach((e) => (paused ? e.pause() : e.resume())); },
       effectsVolume(v) { effectsGain.gain.value = v; },
+      // What is playing, for a look from outside (the web tests).
+      state() {
+        return {
+          context: context.state,
+          musicVolume: musicGain.gain.value,
+          effectsVolume: effectsGain.gain.value,
+          music: music && { name: music.name, sounding: !!music.source, paused: music.paused },
+          effectsSounding: sounding(),
+        };
+      },
     };
   }
 
   // ---- The host app's features ------------------------------------------------------
 
+  // Shown as the desktop shows them: badges, an ad card for a second, a parental gate
+  // before sharing and notices one after another; the ad and the gate keep the game from
+  // touches while they are up.
   function features(Module, writableDir) {
-    const badge = (id, shown) => { $(id).hidden = !shown; };
-    const card = (id) => { $(id).hidden = false; };
-    $('ad-close').onclick = () => { $('ad').hidden = true; };
-    $('message-ok').onclick = () => { $('message').hidden = true; };
-    let gateAnswer = 0, gatePath = '';
-    $('gate-cancel').onclick = () => { $('gate').hidden = true; };
+    const show = (id, shown) => {
+      $(id).hidden = !shown;
+      $('shade').hidden = $('ad').hidden && $('gate').hidden;
+    };
+    let adTimer = 0;
+    $('ad-close').onclick = () => { clearTimeout(adTimer); show('ad', false); };
+    const notices = [];
+    const nextNotice = () => {
+      if (!notices.length) { show('message', false); return; }
+      const [title, text] = notices[0];
+      $('message-title').textContent = title;
+      $('message-text').textContent = text;
+      $('message-ok').textContent = notices.length > 1 ? `OK (${notices.length - 1} more)` : 'OK';
+      show('message', true);
+    };
+    $('message-ok').onclick = () => { notices.shift(); nextNotice(); };
+    $('gate-cancel').onclick = () => show('gate', false);
     async function share(path) {
       let bytes;
       try { bytes = Module.FS.readFile(path); } catch { log.host(`no picture to share at ${path}`); return; }
@@ -217,37 +323,37 @@
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     }
+    // A product of two numbers from 6 to 9: easy for a grown-up, not for a small child.
+    const factor = () => 6 + Math.floor(Math.random() * 4);
     return {
-      moreGames: (shown) => badge('more-games', shown),
-      homePopup: (shown) => badge('home-popup', shown),
+      moreGames: (shown) => show('more-games', shown),
+      homePopup: (shown) => show('home-popup', shown),
       fullScreenAd() {
-        card('ad');
-        setTimeout(() => { $('ad').hidden = true; }, 1000);
+        show('ad', true);
+        clearTimeout(adTimer);
+        adTimer = setTimeout(() => show('ad', false), 1000);
       },
-      // The same question for a grown-up as the desktop asks, then the browser's share
-      // sheet where there is one, otherwise a download.
       share(path) {
-        const a = 2 + Math.floor(Math.random() * 8), b = 2 + Math.floor(Math.random() * 8);
-        gateAnswer = a * b;
-        gatePath = path;
+        const a = factor(), b = factor(), right = a * b;
         $('gate-question').textContent = `To share the picture, answer: what is ${a} × ${b}?`;
-        const choices = [gateAnswer, gateAnswer + a, Math.max(1, gateAnswer - b)].sort(() => Math.random() - 0.5);
-        const answers = $('gate-answers');
-        answers.replaceChildren(...choices.map((n) => {
+        const wrong = [right + a, right - b];
+        const at = Math.floor(Math.random() * 3);
+        const choices = [0, 1, 2].map((i) => (i === at ? right : wrong.shift()));
+        $('gate-answers').replaceChildren(...choices.map((n) => {
           const button = document.createElement('button');
           button.textContent = n;
           button.onclick = () => {
-            $('gate').hidden = true;
-            if (n === gateAnswer) share(gatePath);
+            show('gate', false);
+            if (n === right) share(path);
           };
           return button;
         }));
-        card('gate');
+        show('gate', true);
       },
       message(title, text) {
-        $('message-title').textContent = title;
-        $('message-text').textContent = text;
-        card('message');
+        notices.push([title, text]);
+        if (notices.length === 1) nextNotice();
+        else $('message-ok').textContent = `OK (${notices.length - 1} more)`;
       },
       writableDir,
     };
@@ -256,61 +362,82 @@
   // ---- The frame on the canvas ------------------------------------------------------
 
   // Draws the module's frame (RGBA rows bottom first, alpha not shown, as a screen shows
-  // it) stretched over the canvas: WebGL where there is one, else a 2-D canvas.
+  // it) into the canvas, which takes the frame's size; the page stretches it over the
+  // screen. WebGL where the browser runs it on a graphics chip: the upload and the flip cost
+  // next to nothing there. Without one, WebGL runs in software and cannot keep up at 60
+  // frames a second; a 2-D canvas can.
+  const GL_OPTIONS = { alpha: false, antialias: false, depth: false };
+  function hasGraphicsChip() {
+    const gl = document.createElement('canvas').getContext('webgl', GL_OPTIONS);
+    if (!gl) return false;
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    const renderer = gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+    gl.getExtension('WEBGL_lose_context')?.loseContext();
+    return !/SwiftShader|llvmpipe|softpipe|software/i.test(renderer);
+  }
+
   function screen(canvas, Module) {
-    const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false });
-    if (gl) {
-      const program = gl.createProgram();
-      const shader = (type, text) => {
-        const s = gl.createShader(type);
-        gl.shaderSource(s, text);
-        gl.compileShader(s);
-        gl.attachShader(program, s);
-      };
-      shader(gl.VERTEX_SHADER, `attribute vec2 p; varying vec2 uv;
-        void main() { uv = vec2(p.x * 0.5 + 0.5, p.y * 0.5 + 0.5); gl_Position = vec4(p, 0.0, 1.0); }`);
-      shader(gl.FRAGMENT_SHADER, `precision mediump float; varying vec2 uv; uniform sampler2D frame;
-        void main() { gl_FragColor = vec4(texture2D(frame, uv).rgb, 1.0); }`);
-      gl.linkProgram(program);
-      gl.useProgram(program);
-      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-      gl.enableVertexAttribArray(0);
-      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-      let w = 0, h = 0;
-      return (ptr, width, height) => {
-        const pixels = Module.HEAPU8.subarray(ptr, ptr + width * height * 4);
-        gl.viewport(0, 0, canvas.width, canvas.height);
-        if (width !== w || height !== h) {
-          w = width; h = height;
-          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-        } else {
-          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-        }
-        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
-      };
-    }
+    const gl = hasGraphicsChip() && canvas.getContext('webgl', GL_OPTIONS);
+    const draw = gl ? glScreen(gl, Module) : canvasScreen(canvas, Module);
+    const sized = (ptr, width, height) => {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      draw(ptr, width, height);
+    };
+    sized.kind = gl ? 'webgl' : '2d';
+    return sized;
+  }
+
+  function glScreen(gl, Module) {
+    const program = gl.createProgram();
+    const shader = (type, text) => {
+      const s = gl.createShader(type);
+      gl.shaderSource(s, text);
+      gl.compileShader(s);
+      gl.attachShader(program, s);
+    };
+    shader(gl.VERTEX_SHADER, `attribute vec2 p; varying vec2 uv;
+      void main() { uv = vec2(p.x * 0.5 + 0.5, p.y * 0.5 + 0.5); gl_Position = vec4(p, 0.0, 1.0); }`);
+    shader(gl.FRAGMENT_SHADER, `precision mediump float; varying vec2 uv; uniform sampler2D frame;
+      void main() { gl_FragColor = vec4(texture2D(frame, uv).rgb, 1.0); }`);
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    let w = 0, h = 0;
+    return (ptr, width, height) => {
+      const pixels = Module.HEAPU8.subarray(ptr, ptr + width * height * 4);
+      if (width !== w || height !== h) {
+        w = width; h = height;
+        gl.viewport(0, 0, w, h);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      } else {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      }
+      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    };
+  }
+
+  function canvasScreen(canvas, Module) {
     const context = canvas.getContext('2d', { alpha: false });
-    const frame = document.createElement('canvas');
-    const frameContext = frame.getContext('2d');
     let image = null;
     return (ptr, width, height) => {
-      if (!image || image.width !== width || image.height !== height) {
-        frame.width = width; frame.height = height;
-        image = frameContext.createImageData(width, height);
-      }
+      if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
       const rowBytes = width * 4, out = image.data, heap = Module.HEAPU8;
       for (let y = 0; y < height; ++y) {
         out.set(heap.subarray(ptr + (height - 1 - y) * rowBytes, ptr + (height - y) * rowBytes), y * rowBytes);
       }
       for (let i = 3; i < out.length; i += 4) out[i] = 255;
-      frameContext.putImageData(image, 0, 0);
-      context.drawImage(frame, 0, 0, canvas.width, canvas.height);
+      context.putImageData(image, 0, 0);
     };
   }
 
@@ -322,6 +449,7 @@
   }
 
   async function loadModule(page) {
+    await loadScript('moonbloom.js');
     return createMoonbloom({
       page,
       print: (text) => console.log(text),
@@ -329,28 +457,25 @@
     });
   }
 
-  async function resourceIndex() {
-    const response = await fetch('resources.json');
-    if (!response.ok) throw new Error(`resources.json: HTTP ${response.status}`);
-    return response.json();
-  }
-
   function startArgs(options) {
     return options.map(String).join('\n');
   }
 
+  const packBytes = (packs) => packs.reduce((n, pack) => n + pack.size, 0);
+
   // A child playing: frames at the display's rate, input from the page.
   async function play() {
     progress.show('Loading…');
+    await offlineCopy();
     const index = await resourceIndex();
-    const sum = (list) => list.reduce((n, [, size]) => n + size, 0);
-    progress.total = sum(index.first);
+    const [first, ...rest] = index.packs;
+    progress.start(first.size);
     const page = { logText: (t) => log.text(t) };
     const Module = await loadModule(page);
-    await fetchInto(Module.FS, index.first);
+    await fetchPacks(Module.FS, [first], (n) => progress.add(n));
 
     const dataDir = '/data';
-    const store = storage(Module, dataDir);
+    const store = savedFiles(Module, dataDir);
     await store.open();
     page.audio = webAudio(Module.FS);
     page.features = features(Module, dataDir);
@@ -360,7 +485,6 @@
 
     const canvas = $('game');
     let [width, height] = surfaceSize();
-    canvas.width = width; canvas.height = height;
     const language = (navigator.language || 'en').split('-')[0];
     if (Module.ccall('webStart', 'number', ['string', 'string', 'string', 'string', 'string', 'string'],
                      [startArgs(['--size', `${width}x${height}`, '--lang', language, '--data-dir', dataDir,
@@ -373,18 +497,22 @@
     // The rest arrives while the title plays; touches wait for it, since every later
     // screen reads its pictures the moment it opens.
     let ready = false;
-    progress.total = sum(index.rest);
-    progress.done = 0;
-    fetchInto(Module.FS, index.rest).then(() => { ready = true; progress.hide(); });
+    progress.start(packBytes(rest));
+    fetchPacks(Module.FS, rest, (n) => progress.add(n)).then(() => { ready = true; progress.hide(); });
+
+    // Sound may start with the first touch or key.
+    for (const type of ['pointerdown', 'pointerup', 'touchend', 'keydown']) {
+      addEventListener(type, () => page.audio.unlock(), { capture: true });
+    }
 
     // Back: Escape, or the browser's back button. One history entry of our own makes the
-    // browser's back reach the game first; when the game has nothing to go back to (the
-    // title), the entry is left gone, so the next back leaves the page.
+    // browser's back reach the game first. When the game has nothing to go back to (the
+    // title) that entry is left gone, so the next back leaves the page.
     let ownEntry = false, ignorePop = false, backPending = null;
     const pushEntry = () => { if (!ownEntry) { history.pushState({ moonbloom: true }, ''); ownEntry = true; } };
     pushEntry();
     const back = (fromBrowser) => {
-      if (!ready) return;
+      if (!ready) { pushEntry(); return; }
       leaveAsked = false;
       Module._webBackKey();
       backPending = fromBrowser ? 'browser' : 'key';
@@ -395,13 +523,16 @@
       back(true);
     });
     addEventListener('keydown', (e) => {
-      page.audio.unlock();
       if (e.key === 'Escape' || e.key === 'Backspace') { e.preventDefault(); back(false); }
     });
     const afterBack = () => {
       if (!backPending) return;
-      if (leaveAsked && backPending === 'key' && ownEntry) { ignorePop = true; ownEntry = false; history.back(); }
       if (!leaveAsked) pushEntry();
+      else if (backPending === 'key') {
+        // The key does what the browser's back would: drop our entry, or leave.
+        if (ownEntry) { ignorePop = true; ownEntry = false; }
+        history.back();
+      }
       backPending = null;
     };
 
@@ -413,7 +544,6 @@
       return [(e.clientX - box.left) * ratio, (e.clientY - box.top) * ratio];
     };
     canvas.addEventListener('pointerdown', (e) => {
-      page.audio.unlock();
       if (finger !== null) return;
       if (!ready) { progress.show('Almost ready…'); return; }
       finger = e.pointerId;
@@ -434,33 +564,41 @@
 
     // Hidden and shown: the app's background and foreground.
     document.addEventListener('visibilitychange', () => {
-      if (document.hidden) { Module._webPause(); page.audio.suspend(); } else { Module._webResume(); page.audio.unlock(); }
+      if (document.hidden) Module._webPause();
+      else Module._webResume();
+      page.audio.hidden(document.hidden);
     });
 
-    // A new size or orientation is a new surface.
-    addEventListener('resize', () => {
-      [width, height] = surfaceSize();
-      canvas.width = width; canvas.height = height;
+    // A new size, orientation or pixel ratio is a new surface.
+    const surfaceChanged = () => {
+      const [w, h] = surfaceSize();
+      if (w === width && h === height) return;
+      [width, height] = [w, h];
       Module._webSurfaceChanged(width, height);
-    });
+    };
+    addEventListener('resize', surfaceChanged);
+    const watchRatio = () => matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener(
+      'change', () => { surfaceChanged(); watchRatio(); }, { once: true });
+    watchRatio();
 
-    // Real time, one tick per 1/60 s whatever the display's rate; after a long stall the
-    // clock starts afresh rather than racing to catch up.
+    // Real time, one tick per 1/60 s whatever the display's rate. A tick due within half a
+    // frame runs now, so a 60 Hz display's jitter never gives two ticks to one refresh and
+    // none to the next; after a long stall the clock starts afresh rather than racing.
     let due = performance.now();
     const frame = (now) => {
       let ticks = 0;
-      while (now >= due && ticks < 4) {
+      while (now >= due - FRAME_MS / 2 && ticks < 4) {
         Module._webFrame();
         afterBack();
-        due += FRAME_SECONDS * 1000;
+        due += FRAME_MS;
         ++ticks;
       }
-      if (now - due > 10 * FRAME_SECONDS * 1000) due = now;
+      if (now - due > 10 * FRAME_MS) due = now;
       if (ticks) draw(Module._webFramePixels(), Module._webFrameWidth(), Module._webFrameHeight());
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
-    window.moonbloom = { Module, ready: () => ready };
+    window.moonbloom = { Module, ready: () => ready, audio: page.audio, screen: draw.kind };
   }
 
   // tools/web play: everything loaded first, then the script at fixed steps as fast as the
@@ -472,14 +610,14 @@
       const index = await resourceIndex();
       const page = { logText: (t) => log.text(t) };
       const Module = await loadModule(page);
-      await fetchInto(Module.FS, [...index.first, ...index.rest]);
+      await fetchPacks(Module.FS, index.packs);
       const FS = Module.FS;
       FS.mkdirTree(config.cwd);
       FS.chdir(config.cwd);
       for (const dir of config.dirs) FS.mkdirTree(dir);
       const dataDir = Module.ccall('webDataDir', 'string', ['string', 'string', 'string'],
                                    [startArgs(config.args), config.home, config.dataHome]);
-      const store = storage(Module, dataDir);
+      const store = savedFiles(Module, dataDir);
       await store.open();
       page.audio = webAudio(FS);
       page.features = features(Module, dataDir);
@@ -496,13 +634,11 @@
       let code = call('webStart', [startArgs(config.args), config.locale, config.home, config.dataHome,
                                    config.scriptName, config.scriptText]);
       if (code === 0) {
-        const canvas = $('game');
-        canvas.width = 1024; canvas.height = 768;
-        const draw = screen(canvas, Module);
+        const draw = screen($('game'), Module);
         do {
           code = Module._webScriptFrames(120);
           draw(Module._webFramePixels(), Module._webFrameWidth(), Module._webFrameHeight());
-          await new Promise((resolve) => setTimeout(resolve, 0));
+          await sleep(0);
         } while (code === -1);
       }
       await store.idle();
@@ -518,16 +654,14 @@
       const index = await resourceIndex();
       const page = { logText: () => {} };
       const Module = await loadModule(page);
-      await fetchInto(Module.FS, [...index.first, ...index.rest]);
+      await fetchPacks(Module.FS, index.packs);
       page.audio = webAudio(Module.FS);
       page.features = features(Module, '/bench');
       page.leaveRequested = () => {};
       page.fileWritten = () => {};
       Module.ccall('webStart', 'number', ['string', 'string', 'string', 'string', 'string', 'string'],
                    [startArgs(['--size', '1024x768', '--lang', 'en', '--data-dir', '/bench']), '', '', '', '', '']);
-      const canvas = $('game');
-      canvas.width = 1024; canvas.height = 768;
-      const draw = screen(canvas, Module);
+      const draw = screen($('game'), Module);
       const frames = (n) => { for (let i = 0; i < n; ++i) Module._webFrame(); };
       const tap = (x, y) => {
         Module._webPointer(0, 0, x, 768 - y); frames(1);
@@ -544,7 +678,7 @@
           times.push(t1 - t0);
           if (t1 - start < 10000) { requestAnimationFrame(frame); return; }
           times.sort((a, b) => a - b);
-          resolve({ scene, frames: times.length, seconds: (t1 - start) / 1000,
+          resolve({ scene, screen: draw.kind, frames: times.length, seconds: (t1 - start) / 1000,
                     median: times[times.length >> 1], p95: times[Math.floor(times.length * 0.95)] });
         };
         requestAnimationFrame(frame);
@@ -558,22 +692,11 @@
     };
   }
 
-  function unsupported(missing) {
-    $('unsupported-what').textContent = missing.join(' and ');
-    $('unsupported').hidden = false;
-    $('loading').hidden = true;
-  }
-
-  const missing = missingFeatures();
-  if (missing.length) {
-    unsupported(missing);
-  } else if (playMode) {
+  if (playMode) {
     awaitDriver();
   } else if (benchMode) {
     awaitBench();
   } else {
-    if ('serviceWorker' in navigator && location.protocol !== 'file:')
-      navigator.serviceWorker.register('sw.js').catch(() => {});
     play().catch((error) => {
       log.host(`the game could not start: ${error.message}`);
       progress.show(`The game could not start: ${error.message}`);

@@ -1,9 +1,17 @@
 // Offline play: every file the page fetches from its own site is kept; the network is
 // asked first, so a new build arrives at once, and the kept copy answers when it is away.
+// The page's own files, fetched before this worker ran, are kept when it installs.
 'use strict';
 const CACHE = 'moonbloom';
+const PAGE = ['./', 'check.js', 'host.js', 'style.css', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
-self.addEventListener('install', () => self.skipWaiting());
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    await Promise.all(PAGE.map((file) => cache.add(file).catch(() => {})));
+    await self.skipWaiting();
+  })());
+});
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 
 self.addEventListener('fetch', (event) => {
@@ -13,7 +21,8 @@ self.addEventListener('fetch', (event) => {
     const cache = await caches.open(CACHE);
     try {
       const response = await fetch(request);
-      if (response.ok) await cache.put(request, response.clone());
+      // A full storage only costs the offline copy, never the answer.
+      if (response.ok) event.waitUntil(cache.put(request, response.clone()).catch(() => {}));
       return response;
     } catch (error) {
       const kept = await cache.match(request, { ignoreSearch: true });
