@@ -5,8 +5,8 @@
 //   back         Escape and the browser's back reach the game first; a second on the title
 //                leaves the page
 //   share        the parental gate, then a download of the picture or the Web Share sheet
-//   storage      a chosen language survives a reload; a full storage quota gives one line,
-//                the game goes on and what was saved before stays
+//   storage      a chosen language survives a reload; a picture too big for the storage
+//                quota gives one line, the game goes on and what was saved before stays
 //   offline      the manifest and icons; after one visit the game starts with the site gone
 //   missing      a resource the packs lack gives one log line, and the game goes on
 //   notices      the host's notices, one after another
@@ -273,6 +273,11 @@ const tests = {
       await sleep(1500);
       await game.tap(x, 594);
     };
+    // Room for the settings and the service worker's copy of the page's own files, not for
+    // a picture; the worker keeps nothing else, so the room taken is the same every time.
+    await page.setBypassServiceWorker(true);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin, quotaSize: 400000 });
     await game.load();
     await game.waitFor('LanguageID IsLocalAppLanguage false');
     await chooseLanguage(440);  // French, the second flag
@@ -281,12 +286,8 @@ const tests = {
     await game.load();
     await game.waitFor('LanguageID IsLocalAppLanguage true 1', 10);
 
-    // No room left for the shared picture: one line however often its save fails, and the
-    // game goes on.
-    const cdp = await page.createCDPSession();
-    const origin = new URL(server.url).origin;
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
-    await game.load();  // the browser's storage takes the quota when the page opens it
+    // No room for the shared picture: one line however often its save fails, and the game
+    // goes on.
     const full = '[host] saved data not stored in the browser: the storage quota is full';
     await game.toSpa();
     await game.tap(46, 705);  // the settings button opens the panel
@@ -301,10 +302,9 @@ const tests = {
     }
     expect(game.count(full) === 1, `${game.count(full)} lines for the full storage`);
     await game.tap(137, 705);  // the panel's level menu button
-    await game.waitFor('"Moonbloom_LevelScreen"', 10, 2);
+    await game.waitFor('"Moonbloom_LevelScreen"', 10);
 
     // What was saved before the storage filled is still there.
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
     await game.load();
     await game.waitFor('LanguageID IsLocalAppLanguage true 1', 10);
   },
