@@ -1,17 +1,21 @@
-// Saving the share picture: our encoder against libpng with its default settings.
+// Saving the pictures the game writes: our encoder against libpng at its defaults and
+// against libpng at our filter and compression level.
 #include <png.h>
 
 #include <cstdio>
+#include <tuple>
 
-#include "bench_pictures.h"
+#include "BenchScenes.h"
 #include "bench_report.h"
 #include "engine/image.h"
 
 namespace {
 
-engine::Image sharePicture() {
-    static const bench::Picture picture = bench::sharePicture();
-    return engine::Image{picture.width, picture.height, picture.pixels};
+using engine::Image;
+
+const std::vector<bench::SavedPicture>& pictures() {
+    static const std::vector<bench::SavedPicture> saved = bench::savedPictures();
+    return saved;
 }
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -19,9 +23,9 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     out->insert(out->end(), data, data + length);
 }
 
-// libpng as most code calls it: no filter or compression choice, so adaptive filtering and
-// zlib's default level.
-std::vector<uint8_t> encodeWithLibpngDefaults(const engine::Image& image) {
+// libpng as most code calls it (adaptive filters, zlib's default level), or with our
+// encoder's single filter and level.
+std::vector<uint8_t> encodeWithLibpng(const Image& image, bool ourSettings) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -30,6 +34,11 @@ std::vector<uint8_t> encodeWithLibpngDefaults(const engine::Image& image) {
         return {};
     }
     png_set_write_fn(png, &out, appendBytes, nullptr);
+    if (ourSettings) {
+        static_assert(Image::kPngFilterType == 1, "our filter is Sub");
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_level(png, Image::kPngDeflateLevel);
+    }
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -42,44 +51,66 @@ std::vector<uint8_t> encodeWithLibpngDefaults(const engine::Image& image) {
     return out;
 }
 
-void BM_PngOurs(benchmark::State& state) {
-    const engine::Image image = sharePicture();
-    size_t size = 0;
+// Every picture once per iteration; the bytes they take in all.
+template <class Encode>
+void encodeAll(benchmark::State& state, Encode encode) {
+    size_t bytes = 0;
     for (auto _ : state) {
-        const std::vector<uint8_t> png = image.encodePng();
-        size = png.size();
-        benchmark::DoNotOptimize(png.data());
+        bytes = 0;
+        for (const bench::SavedPicture& p : pictures()) {
+            const std::vector<uint8_t> png = encode(p.image);
+            bytes += png.size();
+            benchmark::DoNotOptimize(png.data());
+        }
     }
-    state.counters["bytes"] = double(size);
+    state.counters["bytes"] = double(bytes);
+}
+
+void BM_PngOurs(benchmark::State& state) {
+    encodeAll(state, [](const Image& image) { return image.encodePng(); });
 }
 BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
 
 void BM_PngLibpngDefault(benchmark::State& state) {
-    const engine::Image image = sharePicture();
-    size_t size = 0;
-    for (auto _ : state) {
-        const std::vector<uint8_t> png = encodeWithLibpngDefaults(image);
-        size = png.size();
-        benchmark::DoNotOptimize(png.data());
-    }
-    state.counters["bytes"] = double(size);
+    encodeAll(state, [](const Image& image) { return encodeWithLibpng(image, false); });
 }
 BENCHMARK(BM_PngLibpngDefault)->Unit(benchmark::kMillisecond);
+
+void BM_PngLibpngSame(benchmark::State& state) {
+    encodeAll(state, [](const Image& image) { return encodeWithLibpng(image, true); });
+}
+BENCHMARK(BM_PngLibpngSame)->Unit(benchmark::kMillisecond);
+
+size_t totalBytes(bool ours, bool ourSettings) {
+    size_t bytes = 0;
+    for (const bench::SavedPicture& p : pictures()) {
+        bytes += (ours ? p.image.encodePng() : encodeWithLibpng(p.image, ourSettings)).size();
+    }
+    return bytes;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto times = bench::runAll(argc, argv);
-    const engine::Image image = sharePicture();
-    const std::vector<uint8_t> ours = image.encodePng();
-    const std::vector<uint8_t> reference = encodeWithLibpngDefaults(image);
-    if (engine::Image::decodePng(ours).pixels != image.pixels) {
-        std::printf("our PNG does not decode to the picture\n");
-        return 1;
+    for (const bench::SavedPicture& p : pictures()) {
+        if (p.image.isEmpty()) {
+            std::printf("the game wrote no %s\n", p.name.c_str());
+            return 1;
+        }
+        if (Image::decodePng(p.image.encodePng()).pixels != p.image.pixels) {
+            std::printf("our PNG of the %s does not decode to the picture\n", p.name.c_str());
+            return 1;
+        }
     }
-    if (!times.count("BM_PngOurs") || !times.count("BM_PngLibpngDefault")) return 0;
-    std::printf("png ours/libpng: time %.3f, size %.3f\n",
-                times.at("BM_PngOurs") / times.at("BM_PngLibpngDefault"),
-                double(ours.size()) / double(reference.size()));
+    const auto times = bench::runAll(argc, argv);
+    const double ours = double(totalBytes(true, false));
+    for (const auto& [label, name, ourSettings] :
+         {std::tuple{"libpng-default", "BM_PngLibpngDefault", false},
+          std::tuple{"libpng-same", "BM_PngLibpngSame", true}}) {
+        if (!times.count("BM_PngOurs") || !times.count(name)) continue;
+        std::printf("png ours/%s: time %.3f, size %.3f\n", label,
+                    times.at("BM_PngOurs") / times.at(name),
+                    ours / double(totalBytes(false, ourSettings)));
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw_list.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/texture.h"
@@ -68,8 +69,10 @@ public:
                                                              // of that key, keeping its place
 
     // Frame out
-    const Texture& frame() const;  // the last drawn frame, rows bottom-up
-    Image captureFrame() const;    // upright copy, opaque as the screen shows it
+    const Texture& frame() const;                // the last drawn frame, rows bottom-up
+    Image captureFrame() const;                  // upright copy, opaque as the screen shows it
+    DrawList recordFrame() const;                // the quads the running scene draws now, in order
+    void drawWholeFrame(Texture& target) const;  // the running scene from scratch, frame-sized
 
     // Engine parts
     Scheduler& scheduler();

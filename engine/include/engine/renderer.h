@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class DrawList;
+
 struct TexturedQuad {
     const Texture* texture = nullptr;  // null: a solid quad of the tint colour
     Rect source;                       // texels of the texture, origin at its first stored row
@@ -30,6 +32,7 @@ public:
     ColorMask colorMask() const { return mask_; }
     void setBlendOverride(std::optional<BlendFunc> blend) { blendOverride_ = blend; }
     std::optional<BlendFunc> blendOverride() const { return blendOverride_; }
+    void setRecording(DrawList* list) { recording_ = list; }  // quads go to list, not drawn
 
     // Drawing
     void clear(Color4B c);  // honours the colour mask
@@ -41,7 +44,8 @@ private:
     Texture& target_;
     ColorMask mask_;
     std::optional<BlendFunc> blendOverride_;  // in place of each quad's own blend
-    std::vector<uint8_t> span_;               // one row of source pixels, reused by every draw
+    DrawList* recording_ = nullptr;
+    std::vector<uint8_t> span_;  // one row of source pixels, reused by every draw
 };
 
 }  // namespace engine

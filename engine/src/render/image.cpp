@@ -44,7 +44,7 @@ void appendChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* d
 // libpng's default tries all five filters on every row and keeps the best; on such pictures
 // that costs several passes per row for a few percent of size.
 void filterRowSub(const uint8_t* row, uint8_t* out, size_t bytes) {
-    out[0] = 1;  // filter type Sub
+    out[0] = Image::kPngFilterType;
     ++out;
     std::memcpy(out, row, bytes < 4 ? bytes : 4);
     for (size_t i = 4; i < bytes; ++i) out[i] = uint8_t(row[i] - row[i - 4]);
@@ -54,7 +54,7 @@ void filterRowSub(const uint8_t* row, uint8_t* out, size_t bytes) {
 // smaller); from level 4 on the lazy matcher doubles the time. memLevel 8 keeps the hash
 // tables in cache. Rows are filtered in bands so the filtered bytes are compressed while
 // still in cache, and no second full-size copy of the picture is made.
-constexpr int kDeflateLevel = 2;
+constexpr int kDeflateLevel = Image::kPngDeflateLevel;
 constexpr int kDeflateMemLevel = 8;
 constexpr int kRowsPerBand = 32;
 

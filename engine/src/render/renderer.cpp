@@ -1,11 +1,11 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <utility>
 
+#include "engine/draw_list.h"
 #include "render/pixel_math.h"
+#include "render/quad_raster.h"
 #include "render/span_blend.h"
 #include "render/span_sampler.h"
 
@@ -14,63 +14,11 @@ namespace engine {
 namespace {
 
 using render::kFixedOne;
+using render::QuadRaster;
+using render::QuadRun;
 using render::SpanBlender;
-using render::TexelWindow;
 using render::U32x4;
 using render::U8x16;
-
-// Nearest fixed-point value; inline, as libm's llround is a call per span.
-int64_t toFixed(double v) {
-    const double scaled = v * double(kFixedOne) + 0.5;
-    const auto truncated = int64_t(scaled);
-    return truncated - (scaled < double(truncated) ? 1 : 0);
-}
-
-// The whole pixels x of row centre py with 0 <= k * py + c + b * (x + 0.5) < limit, as
-// [first, last). The crossings move linearly with py, so a row costs no division.
-class PixelRange {
-public:
-    PixelRange(double c, double k, double b, double limit) : b_(b) {
-        if (b == 0) {
-            constantC_ = c;
-            slope_ = k;
-            limit_ = limit;
-            return;
-        }
-        zero_ = -c / b;
-        atLimit_ = (limit - c) / b;
-        slope_ = -k / b;
-    }
-
-    void at(double py, double& first, double& last) const {
-        if (b_ == 0) {
-            const double a = constantC_ + slope_ * py;
-            const bool inside = a >= 0 && a < limit_;
-            first = inside ? -HUGE_VAL : HUGE_VAL;
-            last = inside ? HUGE_VAL : -HUGE_VAL;
-            return;
-        }
-        const double atZero = zero_ + slope_ * py, atLimit = atLimit_ + slope_ * py;
-        if (b_ > 0) {
-            first = std::ceil(atZero - 0.5);
-            last = std::ceil(atLimit - 0.5);
-        } else {
-            first = std::floor(atLimit - 0.5) + 1;
-            last = std::floor(atZero - 0.5) + 1;
-        }
-    }
-
-private:
-    double b_;
-    double zero_ = 0, atLimit_ = 0, slope_ = 0;
-    double constantC_ = 0, limit_ = 0;
-};
-
-// Node space of the quad -> texel space, both as functions of target pixel position.
-struct TexelMapping {
-    double sX, sY, s0;  // s = sX * px + sY * py + s0
-    double tX, tY, t0;
-};
 
 }  // namespace
 
@@ -97,120 +45,48 @@ void Renderer::clear(Color4B c) {
     }
 }
 
-void Renderer::drawQuad(const TexturedQuad& quad) {
-    const double w = quad.size.width, h = quad.size.height;
-    const int targetW = target_.width(), targetH = target_.height();
-    if (!(w > 0 && h > 0) || targetW == 0 || targetH == 0) return;
-    const Texture* texture = quad.texture;
-    if (texture && texture->isEmpty()) return;
-    const SpanBlender blender(blendOverride_.value_or(quad.blend), mask_,
-                              texture ? quad.tint : Color4B{255, 255, 255, 255});
-    if (blender.writesNothing()) return;
-
-    // Target pixel -> node space.
-    const AffineTransform& m = quad.toTarget;
-    const double det = double(m.a) * m.d - double(m.b) * m.c;
-    if (!std::isfinite(det) || !std::isfinite(m.tx) || !std::isfinite(m.ty) ||
-        std::fabs(det) < 1e-12) {
+void Renderer::drawQuad(const TexturedQuad& given) {
+    TexturedQuad quad = given;
+    quad.blend = blendOverride_.value_or(given.blend);
+    if (recording_) {
+        recording_->add(quad, mask_);
         return;
     }
-    const double uX = m.d / det, uY = -m.c / det, vX = -m.b / det, vY = m.a / det;
-    const double u0 = -(uX * m.tx + uY * m.ty), v0 = -(vX * m.tx + vY * m.ty);
+    const Texture* texture = quad.texture;
+    const SpanBlender blender(quad.blend, mask_, texture ? quad.tint : Color4B{255, 255, 255, 255});
+    if (blender.writesNothing()) return;
+    const QuadRaster raster(quad, target_.width(), target_.height());
+    if (raster.isEmpty()) return;
+    const render::TexelWindow& window = raster.window();
+    const int64_t ds = raster.ds(), dt = raster.dt();
 
-    double minY = HUGE_VAL, maxY = -HUGE_VAL;
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
-        const double ty = m.b * x + m.d * y + m.ty;
-        minY = std::min(minY, ty);
-        maxY = std::max(maxY, ty);
-    }
-    const double rowFirst = std::max(0.0, std::floor(minY));
-    const double rowLast = std::min(double(targetH), std::ceil(maxY));
-    if (!(rowFirst < rowLast)) return;
-
-    // Texels the quad reads, and how node space maps onto them.
-    TexelWindow window;
-    TexelMapping map{};
-    bool nearest = true;
-    if (texture) {
-        const Rect& src = quad.source;
-        // Texel positions must fit the 32.32 fixed-point sampler.
-        constexpr float kMaxTexel = 1 << 24;
-        if (src.isEmpty() ||
-            !(std::fabs(src.minX()) < kMaxTexel && std::fabs(src.maxX()) < kMaxTexel &&
-              std::fabs(src.minY()) < kMaxTexel && std::fabs(src.maxY()) < kMaxTexel)) {
-            return;
-        }
-        window.pixels = texture->pixels();
-        window.stride = texture->width() * 4;
-        window.minX = std::clamp(int(std::floor(src.minX())), 0, texture->width() - 1);
-        window.maxX = std::clamp(int(std::ceil(src.maxX())) - 1, window.minX, texture->width() - 1);
-        window.minY = std::clamp(int(std::floor(src.minY())), 0, texture->height() - 1);
-        window.maxY =
-            std::clamp(int(std::ceil(src.maxY())) - 1, window.minY, texture->height() - 1);
-        // The quad's top edge shows the first stored row, as a GL texture coordinate 0 does.
-        const double kx = src.size.width / w, ky = src.size.height / h;
-        const double sU = quad.flipX ? -kx : kx;
-        const double sOffset = quad.flipX ? src.maxX() : src.minX();
-        const double tV = quad.flipY ? ky : -ky;
-        const double tOffset = quad.flipY ? src.minY() : src.maxY();
-        map = {sU * uX, sU * uY, sU * u0 + sOffset, tV * vX, tV * vY, tV * v0 + tOffset};
-        nearest = texture->isAliased();
-        // Millions of texels per pixel: a speck far below one pixel, nothing to sample.
-        for (double v : {map.sX, map.sY, map.tX, map.tY}) {
-            if (!(std::fabs(v) < kMaxTexel)) return;
-        }
-    }
-    const int64_t ds = toFixed(map.sX), dt = toFixed(map.tX);
-    // Bilinear samples sit half a texel before the texel grid.
-    const double sampleShift = nearest ? 0.0 : 0.5;
-    const bool rotated = map.tX != 0 || map.sY != 0;
-    const bool unitScale = std::fabs(map.sX) == 1 && std::fabs(map.tY) == 1;
-
-    span_.resize(size_t(targetW) * 4);
+    span_.resize(size_t(target_.width()) * 4);
     uint8_t* span = span_.data();
     if (!texture) {
         const uint8_t colour[4] = {quad.tint.r, quad.tint.g, quad.tint.b, quad.tint.a};
-        for (int i = 0; i < targetW; ++i) std::memcpy(span + i * 4, colour, 4);
+        for (int i = 0; i < target_.width(); ++i) std::memcpy(span + i * 4, colour, 4);
     }
-
-    // Unrotated quads: the column range is the same on every row and the rows are known.
-    const PixelRange uRange(u0, uY, uX, w), vRange(v0, vY, vX, h);
-    double uFirst = -HUGE_VAL, uLast = HUGE_VAL, vFirst = -HUGE_VAL, vLast = HUGE_VAL;
-    if (uY == 0) uRange.at(0, uFirst, uLast);
-    double rowBegin = rowFirst, rowEnd = rowLast;
-    if (vX == 0) {
-        double a, b;
-        PixelRange(v0, 0, vY, h).at(0, a, b);
-        rowBegin = std::max(rowBegin, a);
-        rowEnd = std::min(rowEnd, b);
-    }
-    if (!(rowBegin < rowEnd)) return;
 
     uint8_t* targetPixels = target_.mutablePixels();
+    const int targetW = target_.width();
     // Rows go the way the texture's rows lie in memory (top first for an upright picture,
     // bottom first for a render target's), so its reads stream forwards.
-    const int rowStep = map.tY > 0 ? 1 : -1;
-    const int firstRow = rowStep > 0 ? int(rowBegin) : int(rowEnd) - 1;
-    for (int y = firstRow; y >= int(rowBegin) && y < int(rowEnd); y += rowStep) {
-        const double py = y + 0.5;
-        if (uY != 0) uRange.at(py, uFirst, uLast);
-        if (vX != 0) vRange.at(py, vFirst, vLast);
-        const double first = std::max({uFirst, vFirst, 0.0});
-        const double last = std::min({uLast, vLast, double(targetW)});
-        if (!(first < last)) continue;
-        const int x0 = int(first), count = int(last) - x0;
+    const int rowStep = raster.rowsUpward() ? 1 : -1;
+    const int firstRow = rowStep > 0 ? raster.rowBegin() : raster.rowEnd() - 1;
+    QuadRun run;
+    for (int y = firstRow; y >= raster.rowBegin() && y < raster.rowEnd(); y += rowStep) {
+        if (!raster.run(y, run)) continue;
+        const int x0 = run.x0, count = run.count;
         uint8_t* dst = targetPixels + (size_t(y) * targetW + x0) * 4;
         if (!texture) {
             blender.blend(span, dst, count);
             continue;
         }
 
-        const double px = x0 + 0.5;
-        const int64_t s = toFixed(map.sX * px + map.sY * py + map.s0 - sampleShift);
-        const int64_t t = toFixed(map.tX * px + map.tY * py + map.t0 - sampleShift);
+        const int64_t s = run.s, t = run.t;
         const uint8_t* source = nullptr;
-        const bool onGrid = nearest || ((s | t) & (kFixedOne - 1)) == 0;
-        if (!rotated && unitScale && onGrid) {
+        const bool onGrid = raster.nearest() || ((s | t) & (kFixedOne - 1)) == 0;
+        if (!raster.rotated() && raster.unitScale() && onGrid) {
             // Texels land exactly on pixels: read them straight from the texture.
             const int tx = int(s >> render::kFixedShift), ty = int(t >> render::kFixedShift);
             const int tEnd = tx + (ds > 0 ? count - 1 : 1 - count);
@@ -227,7 +103,7 @@ void Renderer::drawQuad(const TexturedQuad& quad) {
             }
         }
         if (!source) {
-            if (nearest) {
+            if (raster.nearest()) {
                 render::sampleNearest(window, s, t, ds, dt, count, span);
             } else {
                 render::sampleBilinear(window, s, t, ds, dt, count, span);

@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr Size kDefaultDesignSize{1024, 768};
+constexpr Color4B kClearColour{0, 0, 0, 255};
 
 struct QueuedInput {
     bool backKey = false;
@@ -78,6 +79,11 @@ struct Director::Impl {
     void dispatchBackKey();
     void switchToPendingScene();
     void draw();
+    void drawScene(Texture& target) const;
+    // The frame shows the visible area: its bottom-left corner is the frame's origin.
+    AffineTransform worldToFrame() const {
+        return AffineTransform::translation(-visible.origin.x, -visible.origin.y);
+    }
 };
 
 Director& Director::instance() {
@@ -341,10 +347,13 @@ void Director::Impl::dispatchBackKey() {
 }
 
 void Director::Impl::draw() {
-    Renderer renderer(*frame);
-    renderer.clear(Color4B{0, 0, 0, 255});
-    const Vec2 origin = visible.origin;
-    if (running) running->visit(renderer, AffineTransform::translation(-origin.x, -origin.y));
+    drawScene(*frame);
+}
+
+void Director::Impl::drawScene(Texture& target) const {
+    Renderer renderer(target);
+    renderer.clear(kClearColour);
+    if (running) running->visit(renderer, worldToFrame());
 }
 
 // Frame out
@@ -362,6 +371,18 @@ Image Director::captureFrame() const {
     Image image = Image::fromTexture(frame());
     for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     return image;
+}
+
+DrawList Director::recordFrame() const {
+    DrawList list;
+    Renderer recorder(*impl_->frame);
+    recorder.setRecording(&list);
+    if (impl_->running) impl_->running->visit(recorder, impl_->worldToFrame());
+    return list;
+}
+
+void Director::drawWholeFrame(Texture& target) const {
+    impl_->drawScene(target);
 }
 
 // Engine parts

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "GameHarness.h"
+#include "ReferenceRenderer.h"
+#include "TourPlayer.h"
+#include "engine/director.h"
+#include "engine/draw_list.h"
+#include "engine/texture.h"
+
+namespace {
+
+using engine::Director;
+using engine::RefPtr;
+using engine::Texture;
+
+// The first pixel where two frames differ, as "x,y: ours (r,g,b,a) reference (r,g,b,a)".
+std::string firstDifference(const Texture& ours, const Texture& reference) {
+    const size_t count = size_t(ours.width()) * ours.height();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* a = ours.pixels() + i * 4;
+        const uint8_t* b = reference.pixels() + i * 4;
+        if (std::memcmp(a, b, 4) == 0) continue;
+        auto colour = [](const uint8_t* p) {
+            return "(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," +
+                   std::to_string(p[2]) + "," + std::to_string(p[3]) + ")";
+        };
+        return std::to_string(i % ours.width()) + "," + std::to_string(i / ours.width()) +
+               ": ours " + colour(a) + " reference " + colour(b);
+    }
+    return {};
+}
+
+// Every few ticks of the tour, the frame the director shows against the same quads drawn by
+// the plain per-pixel arithmetic.
+TEST(TourFrames, TheRasterizerDrawsWhatThePlainArithmeticDraws) {
+    constexpr int kEvery = 7;  // ticks between compared frames
+    GameHarness game;
+    const Texture& shown = Director::instance().frame();
+    RefPtr<Texture> reference(Texture::create(shown.width(), shown.height()));
+    int tick = 0, compared = 0;
+    playTour(game, [&] {
+        if (++tick % kEvery != 0 || HasFailure()) return;
+        const Texture& frame = Director::instance().frame();
+        reference::clear(*reference, {0, 0, 0, 255});
+        reference::drawList(*reference, Director::instance().recordFrame());
+        const std::string difference = firstDifference(frame, *reference);
+        EXPECT_TRUE(difference.empty()) << "tick " << tick << " at " << difference;
+        ++compared;
+    });
+    EXPECT_GT(compared, 100);
+}
+
+}  // namespace
