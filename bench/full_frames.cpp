@@ -41,8 +41,7 @@ void fullFrame(benchmark::State& state, const RecordedScene* scene) {
     RefPtr<Texture> frame(Texture::create(scene->width, scene->height));
     engine::Renderer renderer(*frame);
     for (auto _ : state) {
-        renderer.clear(kClearColour);
-        scene->draws.replay(renderer);
+        scene->draws.drawOver(renderer, kClearColour);
         benchmark::DoNotOptimize(frame->pixels());
     }
     state.counters["quads"] = double(scene->draws.draws().size());

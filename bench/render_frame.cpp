@@ -47,8 +47,7 @@ void BM_FrameOurs(benchmark::State& state) {
     engine::RefPtr<Texture> frame(Texture::create(recorded.width, recorded.height));
     engine::Renderer renderer(*frame);
     for (auto _ : state) {
-        renderer.clear(kClearColour);
-        recorded.draws.replay(renderer);
+        recorded.draws.drawOver(renderer, kClearColour);
         benchmark::DoNotOptimize(frame->pixels());
     }
 }

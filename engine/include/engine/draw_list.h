@@ -26,8 +26,12 @@ public:
     const std::vector<RecordedDraw>& draws() const { return draws_; }
     bool isEmpty() const { return draws_.empty(); }
     void replay(Renderer& renderer) const;  // every quad in order, each with its own mask
+    // A whole picture in the renderer's clip: the background, then the quads. What a later
+    // quad hides entirely is neither cleared nor drawn.
+    void drawOver(Renderer& renderer, Color4B background) const;
 
 private:
+    void replayFrom(Renderer& renderer, size_t first) const;
     std::vector<RecordedDraw> draws_;
 };
 

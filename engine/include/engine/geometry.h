@@ -41,6 +41,20 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Whole pixels [x0, x1) x [y0, y1) of a texture or frame, in its stored rows.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    PixelRect() = default;
+    constexpr PixelRect(int ax0, int ay0, int ax1, int ay1) : x0(ax0), y0(ay0), x1(ax1), y1(ay1) {}
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect united(const PixelRect& o) const;       // the box of both; empty ones add nothing
+    PixelRect intersected(const PixelRect& o) const;  // empty when they do not meet
+    bool contains(const PixelRect& o) const;          // every pixel of a non-empty o
+    bool operator==(const PixelRect&) const = default;
+};
+
 // Column-vector affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -15,6 +15,22 @@ bool Rect::intersectsRect(const Rect& o) const {
     return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
 }
 
+PixelRect PixelRect::united(const PixelRect& o) const {
+    if (o.isEmpty()) return *this;
+    if (isEmpty()) return o;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+PixelRect PixelRect::intersected(const PixelRect& o) const {
+    const PixelRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1),
+                      std::min(y1, o.y1)};
+    return r.isEmpty() ? PixelRect() : r;
+}
+
+bool PixelRect::contains(const PixelRect& o) const {
+    return !o.isEmpty() && o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
+}
+
 Rect AffineTransform::apply(const Rect& r) const {
     const Vec2 corners[4] = {apply(Vec2(r.minX(), r.minY())), apply(Vec2(r.maxX(), r.minY())),
                              apply(Vec2(r.minX(), r.maxY())), apply(Vec2(r.maxX(), r.maxY()))};

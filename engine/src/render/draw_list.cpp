@@ -1,5 +1,7 @@
 #include "engine/draw_list.h"
 
+#include "render/frame_drawing.h"
+
 namespace engine {
 
 void DrawList::add(const TexturedQuad& quad, ColorMask mask) {
@@ -9,10 +11,18 @@ void DrawList::add(const TexturedQuad& quad, ColorMask mask) {
 }
 
 void DrawList::replay(Renderer& renderer) const {
+    replayFrom(renderer, 0);
+}
+
+void DrawList::drawOver(Renderer& renderer, Color4B background) const {
+    render::drawInClip(renderer, *this, render::footprints(renderer, *this), background);
+}
+
+void DrawList::replayFrom(Renderer& renderer, size_t first) const {
     const ColorMask before = renderer.colorMask();
-    for (const RecordedDraw& draw : draws_) {
-        renderer.setColorMask(draw.mask);
-        renderer.drawQuad(draw.quad);
+    for (size_t i = first; i < draws_.size(); ++i) {
+        renderer.setColorMask(draws_[i].mask);
+        renderer.drawQuad(draws_[i].quad);
     }
     renderer.setColorMask(before);
 }

@@ -65,12 +65,17 @@ QuadRaster::QuadRaster(const TexturedQuad& quad, int targetWidth, int targetHeig
     const double uX = m.d / det, uY = -m.c / det, vX = -m.b / det, vY = m.a / det;
     const double u0 = -(uX * m.tx + uY * m.ty), v0 = -(vX * m.tx + vY * m.ty);
 
-    double minY = HUGE_VAL, maxY = -HUGE_VAL;
+    double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
-        const double ty = m.b * x + m.d * y + m.ty;
+        const double tx = m.a * x + m.c * y + m.tx, ty = m.b * x + m.d * y + m.ty;
+        minX = std::min(minX, tx);
+        maxX = std::max(maxX, tx);
         minY = std::min(minY, ty);
         maxY = std::max(maxY, ty);
     }
+    // A pixel more on each side: centres right on an edge may round either way.
+    columnBegin_ = int(std::clamp(std::floor(minX) - 1, 0.0, double(targetWidth)));
+    columnEnd_ = int(std::clamp(std::ceil(maxX) + 1, 0.0, double(targetWidth)));
     const double rowFirst = std::max(0.0, std::floor(minY));
     const double rowLast = std::min(double(targetHeight), std::ceil(maxY));
     if (!(rowFirst < rowLast)) return;
@@ -134,6 +139,10 @@ QuadRaster::QuadRaster(const TexturedQuad& quad, int targetWidth, int targetHeig
     empty_ = false;
 }
 
+PixelRect QuadRaster::bounds() const {
+    return empty_ ? PixelRect() : PixelRect(columnBegin_, rowBegin_, columnEnd_, rowEnd_);
+}
+
 bool QuadRaster::run(int y, QuadRun& out) const {
     const double py = y + 0.5;
     double uFirst = uFirst_, uLast = uLast_, vFirst = vFirst_, vLast = vLast_;
@@ -150,6 +159,87 @@ bool QuadRaster::run(int y, QuadRun& out) const {
         out.t = toFixed(map_.tX * px + map_.tY * py + map_.t0 - sampleShift_);
     }
     return true;
+}
+
+namespace {
+
+int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+int64_t ceilDiv(int64_t a, int64_t b) {  // b > 0
+    return -floorDiv(-a, b);
+}
+
+}  // namespace
+
+void stepRange(int64_t s, int64_t ds, int64_t lo, int64_t hi, int count, int& first, int& end) {
+    int64_t f = 0, e = count;
+    if (ds == 0) {
+        if (!(lo <= s && s < hi)) e = 0;
+    } else if (ds > 0) {
+        f = ceilDiv(lo - s, ds);
+        e = ceilDiv(hi - s, ds);
+    } else {
+        f = floorDiv(s - hi, -ds) + 1;
+        e = floorDiv(s - lo, -ds) + 1;
+    }
+    f = std::clamp<int64_t>(f, 0, count);
+    e = std::clamp<int64_t>(e, f, count);
+    first = int(f);
+    end = int(e);
+}
+
+TexelSpan touching(int first, int end, int minI, int maxI, bool bilinear) {
+    if (first >= end) return {kOpenEnd, -kOpenEnd};
+    const int64_t lo = first == minI ? -kOpenEnd : first - (bilinear ? 1 : 0);
+    const int64_t hi = end == maxI + 1 ? kOpenEnd : end - 1;
+    return {lo, hi};
+}
+
+TexelSpan within(int first, int end, int minI, int maxI, bool bilinear) {
+    if (first >= end) return {kOpenEnd, -kOpenEnd};
+    const int64_t lo = first == minI ? -kOpenEnd : first;
+    const int64_t hi = end == maxI + 1 ? kOpenEnd : end - (bilinear ? 2 : 1);
+    return {lo, hi};
+}
+
+QuadRun restrict(const QuadRun& run, int64_t ds, int64_t dt, TexelSpan xs, TexelSpan ys) {
+    QuadRun out = run;
+    if (xs.lo > xs.hi || ys.lo > ys.hi) {
+        out.count = 0;
+        return out;
+    }
+    // Sample index i holds for fixed-point positions [i << shift, (i + 1) << shift).
+    auto bound = [](int64_t i) { return std::clamp(i, -kOpenEnd, kOpenEnd) * kFixedOne; };
+    int xFirst, xEnd, yFirst, yEnd;
+    stepRange(run.s, ds, bound(xs.lo), bound(xs.hi + 1), run.count, xFirst, xEnd);
+    stepRange(run.t, dt, bound(ys.lo), bound(ys.hi + 1), run.count, yFirst, yEnd);
+    const int first = std::max(xFirst, yFirst), end = std::min(xEnd, yEnd);
+    if (first >= end) {
+        out.count = 0;
+        return out;
+    }
+    out.x0 = run.x0 + first;
+    out.count = end - first;
+    out.s = run.s + first * ds;
+    out.t = run.t + first * dt;
+    return out;
+}
+
+QuadRun restrictColumns(const QuadRun& run, int64_t ds, int64_t dt, int x0, int x1) {
+    QuadRun out = run;
+    const int first = std::max(0, x0 - run.x0);
+    const int end = std::min(run.count, x1 - run.x0);
+    if (first >= end) {
+        out.count = 0;
+        return out;
+    }
+    out.x0 = run.x0 + first;
+    out.count = end - first;
+    out.s = run.s + first * ds;
+    out.t = run.t + first * dt;
+    return out;
 }
 
 }  // namespace engine::render

@@ -34,6 +34,25 @@ struct QuadRun {
     int64_t s = 0, t = 0;  // texel position of the first pixel's sample (fixed point)
 };
 
+// The pixels k in [0, count) with lo <= s + k * ds < hi, as [first, end).
+void stepRange(int64_t s, int64_t ds, int64_t lo, int64_t hi, int count, int& first, int& end);
+
+// Texel columns or rows [lo, hi] a sample's own texel index must lie in; open ends are huge.
+struct TexelSpan {
+    int64_t lo, hi;
+};
+inline constexpr int64_t kOpenEnd = int64_t(1) << 28;  // times kFixedOne still fits
+
+// The sample indices whose reads touch texels [first, end) of a window side [minI, maxI]
+// (reads past the window's edge come back to its edge texel). Bilinear reads i and i + 1.
+TexelSpan touching(int first, int end, int minI, int maxI, bool bilinear);
+// Those whose reads all lie in [first, end).
+TexelSpan within(int first, int end, int minI, int maxI, bool bilinear);
+
+// The part of a run whose samples have their column in xs and their row in ys.
+QuadRun restrict(const QuadRun& run, int64_t ds, int64_t dt, TexelSpan xs, TexelSpan ys);
+QuadRun restrictColumns(const QuadRun& run, int64_t ds, int64_t dt, int x0, int x1);  // pixels
+
 class QuadRaster {
 public:
     QuadRaster(const TexturedQuad& quad, int targetWidth, int targetHeight);
@@ -41,6 +60,7 @@ public:
     bool isEmpty() const { return empty_; }  // nothing to draw at all
     int rowBegin() const { return rowBegin_; }
     int rowEnd() const { return rowEnd_; }
+    PixelRect bounds() const;                        // every pixel a run can hold
     bool rowsUpward() const { return rowsUpward_; }  // the texture streams forwards this way
     bool run(int y, QuadRun& out) const;             // false: row y holds no pixel of the quad
 
@@ -51,11 +71,13 @@ public:
     bool nearest() const { return nearest_; }
     bool rotated() const { return rotated_; }
     bool unitScale() const { return unitScale_; }
+    bool isAxisAligned() const { return !uVaries_ && !vVaries_; }  // every row the same columns
     const TexelMap& texelMap() const { return map_; }
 
 private:
     bool empty_ = true;
     int rowBegin_ = 0, rowEnd_ = 0;
+    int columnBegin_ = 0, columnEnd_ = 0;
     bool rowsUpward_ = true;
     int targetWidth_ = 0;
     bool textured_ = false;

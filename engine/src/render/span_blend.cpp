@@ -94,13 +94,38 @@ void blendAdditive(const uint8_t* src, uint8_t* dst, int count, Color4B t) {
     }
 }
 
-// The eraser stamp: (ZERO, ONE_MINUS_SRC_ALPHA) with only alpha written.
-void blendEraseAlpha(const uint8_t* src, uint8_t* dst, int count) {
+// (ZERO, ONE_MINUS_SRC_ALPHA): the target thinned by the source's alpha (times the tint's
+// alpha), on alpha alone (the eraser stamp) or on every channel (a cut-out).
+template <bool kTinted>
+void blendEraseAlpha(const uint8_t* src, uint8_t* dst, int count, uint8_t tintAlpha) {
     for (int i = 0; i < count; ++i) {
-        const uint32_t sa = src[i * 4 + 3];
+        uint32_t sa = src[i * 4 + 3];
+        if (kTinted) sa = div255(sa * tintAlpha);
         if (sa == 0) continue;
         uint8_t& da = dst[i * 4 + 3];
         da = uint8_t(div255(da * (255 - sa)));
+    }
+}
+
+template <bool kTinted>
+void blendEraseAll(const uint8_t* src, uint8_t* dst, int count, uint8_t tintAlpha) {
+    const U16x8 tint = U16x8{} + tintAlpha;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        if (allClear(src + i * 4)) continue;
+        const U8x16 s = load16(src + i * 4), d = load16(dst + i * 4);
+        U16x8 aLow = alphaOfTwo(widenLow(s)), aHigh = alphaOfTwo(widenHigh(s));
+        if (kTinted) {
+            aLow = div255(aLow * tint);
+            aHigh = div255(aHigh * tint);
+        }
+        store16(dst + i * 4,
+                narrow(div255(widenLow(d) * (255 - aLow)), div255(widenHigh(d) * (255 - aHigh))));
+    }
+    for (; i < count; ++i) {
+        uint32_t sa = src[i * 4 + 3];
+        if (kTinted) sa = div255(sa * tintAlpha);
+        for (int c = 0; c < 4; ++c) dst[i * 4 + c] = uint8_t(div255(dst[i * 4 + c] * (255 - sa)));
     }
 }
 
@@ -192,13 +217,26 @@ SpanBlender::SpanBlender(BlendFunc blend, ColorMask mask, Color4B tint)
         if (blend == BlendFunc{F::SrcAlpha, F::One}) kind_ = Kind::Additive;
         if (blend == BlendFunc{F::DstAlpha, F::Zero}) kind_ = Kind::MaskByDestinationAlpha;
     }
-    if (writeMask_ == kAlphaOnly && blend == BlendFunc{F::Zero, F::OneMinusSrcAlpha}) {
-        kind_ = Kind::EraseAlpha;
+    if (blend == BlendFunc{F::Zero, F::OneMinusSrcAlpha}) {
+        if (writeMask_ == kAlphaOnly) kind_ = Kind::EraseAlpha;
+        if (writeMask_ == kAllChannels) kind_ = Kind::EraseAll;
     }
 }
 
 bool SpanBlender::needsTintedSource() const {
-    return tinted_ && kind_ != Kind::Normal && kind_ != Kind::Additive;
+    return tinted_ &&
+           (kind_ == Kind::Copy || kind_ == Kind::MaskByDestinationAlpha || kind_ == Kind::General);
+}
+
+bool SpanBlender::ignoresClearSource() const {
+    using F = BlendFactor;
+    const bool sourceVanishes = func_.source == F::Zero || func_.source == F::SrcAlpha;
+    const bool targetKept = func_.destination == F::One || func_.destination == F::OneMinusSrcAlpha;
+    return sourceVanishes && targetKept;
+}
+
+bool SpanBlender::copiesOpaqueSource() const {
+    return !tinted_ && (kind_ == Kind::Normal || kind_ == Kind::Copy);
 }
 
 void SpanBlender::blend(const uint8_t* src, uint8_t* dst, int count) const {
@@ -215,7 +253,12 @@ void SpanBlender::blend(const uint8_t* src, uint8_t* dst, int count) const {
                     : blendAdditive<false>(src, dst, count, tint_);
             return;
         case Kind::EraseAlpha:
-            blendEraseAlpha(src, dst, count);
+            tinted_ ? blendEraseAlpha<true>(src, dst, count, tint_.a)
+                    : blendEraseAlpha<false>(src, dst, count, tint_.a);
+            return;
+        case Kind::EraseAll:
+            tinted_ ? blendEraseAll<true>(src, dst, count, tint_.a)
+                    : blendEraseAll<false>(src, dst, count, tint_.a);
             return;
         case Kind::MaskByDestinationAlpha:
             blendMaskByDestinationAlpha(src, dst, count);

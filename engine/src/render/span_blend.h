@@ -17,9 +17,19 @@ public:
     void blend(const uint8_t* src, uint8_t* dst, int count) const;
     bool needsTintedSource() const;  // true: pass src through tintSpan first
     bool writesNothing() const { return writeMask_ == 0; }
+    bool ignoresClearSource() const;  // a texel of alpha 0 leaves the target as it is
+    bool copiesOpaqueSource() const;  // an opaque texel replaces the target pixel as it is
 
 private:
-    enum class Kind { Normal, Copy, Additive, EraseAlpha, MaskByDestinationAlpha, General };
+    enum class Kind {
+        Normal,
+        Copy,
+        Additive,
+        EraseAlpha,  // (ZERO, ONE_MINUS_SRC_ALPHA) on alpha alone
+        EraseAll,    // the same on every channel
+        MaskByDestinationAlpha,
+        General
+    };
     Kind kind_;
     BlendFunc func_;
     unsigned writeMask_;  // bit c set: channel c (r, g, b, a) is written

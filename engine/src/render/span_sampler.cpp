@@ -68,17 +68,22 @@ inline U16x8 blendRows(uint64_t top, uint64_t bottom, uint16_t fy) {
 }
 
 // Vertical then horizontal interpolation, rounding to 8 bits after each step so that every
-// product fits a 16-bit lane. A flat 2 x 2 block skips the arithmetic: the result is the same.
-inline void interpolate(uint64_t top, uint64_t bottom, uint16_t fy, uint16_t fx, uint8_t* out) {
-    if (isFlat(top, bottom)) {
-        std::memcpy(out, &top, 4);
-        return;
-    }
+// product fits a 16-bit lane.
+inline void blendPixel(uint64_t top, uint64_t bottom, uint16_t fy, uint16_t fx, uint8_t* out) {
     const U16x8 weighted = blendRows(top, bottom, fy) * weightsOf(fx);
     const U16x8 sum =
         (weighted + __builtin_shufflevector(weighted, weighted, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8;
     const U8x16 bytes = narrow(sum, sum);
     std::memcpy(out, &bytes, 4);
+}
+
+// A flat 2 x 2 block skips the arithmetic: the result is the same.
+inline void interpolate(uint64_t top, uint64_t bottom, uint16_t fy, uint16_t fx, uint8_t* out) {
+    if (isFlat(top, bottom)) {
+        std::memcpy(out, &top, 4);
+        return;
+    }
+    blendPixel(top, bottom, fy, fx, out);
 }
 
 // interpolate() for two pixels at once, the same arithmetic lane for lane.
@@ -180,21 +185,17 @@ void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int6
         }
         return;
     }
-    auto rowOf = [&](int64_t at) { return w.pixels + size_t(at >> kFixedShift) * stride; };
-    int i = 0;
-    // Two pixels per step keep both halves of the vector unit busy.
-    for (; i + 2 <= run; i += 2, s += 2 * ds, t += 2 * dt) {
-        const uint8_t* top0 = rowOf(t);
-        const uint8_t* top1 = rowOf(t + dt);
-        const int x0 = int(s >> kFixedShift), x1 = int((s + ds) >> kFixedShift);
-        interpolateTwo(loadPair(top0, x0), loadPair(top0 + stride, x0), fraction(t), fraction(s),
-                       loadPair(top1, x1), loadPair(top1 + stride, x1), fraction(t + dt),
-                       fraction(s + ds), out + i * 4);
-    }
-    if (i < run) {
+    // Rotated: every pixel has rows of its own. Flat 2 x 2 blocks, most of flat art, are
+    // copied as soon as their texels are in hand; only the others are interpolated.
+    for (int i = 0; i < run; ++i, s += ds, t += dt) {
+        const uint8_t* top = w.pixels + size_t(t >> kFixedShift) * stride;
         const int x = int(s >> kFixedShift);
-        interpolate(loadPair(rowOf(t), x), loadPair(rowOf(t) + stride, x), fraction(t), fraction(s),
-                    out + i * 4);
+        const uint64_t upper = loadPair(top, x), lower = loadPair(top + stride, x);
+        if (isFlat(upper, lower)) {
+            std::memcpy(out + i * 4, &upper, 4);
+            continue;
+        }
+        blendPixel(upper, lower, fraction(t), fraction(s), out + i * 4);
     }
 }
 

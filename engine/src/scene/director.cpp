@@ -11,6 +11,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "render/frame_drawing.h"
 
 namespace engine {
 
@@ -57,6 +58,7 @@ struct Director::Impl {
     Rect visible{0, 0, kDefaultDesignSize.width, kDefaultDesignSize.height};
     RefPtr<Texture> frame{newFrame(kDefaultDesignSize)};
     bool frameStale = true;  // the tree changed since the frame was drawn
+    render::FrameUpdater updater;
 
     double interval = 1.0 / 60;
     bool displayStats = false;
@@ -80,6 +82,7 @@ struct Director::Impl {
     void switchToPendingScene();
     void draw();
     void drawScene(Texture& target) const;
+    DrawList record(Texture& target) const;
     // The frame shows the visible area: its bottom-left corner is the frame's origin.
     AffineTransform worldToFrame() const {
         return AffineTransform::translation(-visible.origin.x, -visible.origin.y);
@@ -346,14 +349,22 @@ void Director::Impl::dispatchBackKey() {
     for (const RefPtr<Layer>& layer : layers) layer->keyBackClicked();
 }
 
+// Only what changed since the last frame is drawn again.
 void Director::Impl::draw() {
-    drawScene(*frame);
+    updater.update(*frame, record(*frame), kClearColour);
 }
 
 void Director::Impl::drawScene(Texture& target) const {
     Renderer renderer(target);
-    renderer.clear(kClearColour);
-    if (running) running->visit(renderer, worldToFrame());
+    record(target).drawOver(renderer, kClearColour);
+}
+
+DrawList Director::Impl::record(Texture& target) const {
+    DrawList list;
+    Renderer recorder(target);
+    recorder.setRecording(&list);
+    if (running) running->visit(recorder, worldToFrame());
+    return list;
 }
 
 // Frame out
@@ -374,11 +385,7 @@ Image Director::captureFrame() const {
 }
 
 DrawList Director::recordFrame() const {
-    DrawList list;
-    Renderer recorder(*impl_->frame);
-    recorder.setRecording(&list);
-    if (impl_->running) impl_->running->visit(recorder, impl_->worldToFrame());
-    return list;
+    return impl_->record(*impl_->frame);
 }
 
 void Director::drawWholeFrame(Texture& target) const {
