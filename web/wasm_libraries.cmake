@@ -22,6 +22,7 @@ endfunction()
 
 moonbloom_wasm_library(ZLIB::ZLIB libz.a)
 moonbloom_wasm_library(PkgConfig::SPNG libspng.a)
+moonbloom_wasm_library(PkgConfig::LIBDEFLATE libdeflate.a)
 moonbloom_wasm_library(Freetype::Freetype libfreetype.a)
 moonbloom_wasm_library(PkgConfig::HARFBUZZ libharfbuzz.a)
 moonbloom_wasm_library(pugixml::pugixml libpugixml.a)

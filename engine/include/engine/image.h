@@ -17,8 +17,8 @@ struct Image {
     bool isEmpty() const { return width == 0 || height == 0; }
 
     // PNG
-    static constexpr int kPngFilterType = 1;                    // every row filtered with Sub
-    static constexpr int kPngDeflateLevel = 2;                  // the compressor's level
+    static constexpr int kPngFilterType = 1;    // every row filtered with Sub
+    static constexpr int kPngDeflateLevel = 4;  // libdeflate's: levels 1-3 save little time
     static Image decodePng(const std::vector<uint8_t>& bytes);  // empty on bad data
     std::vector<uint8_t> encodePng() const;                     // empty on failure
     static Image loadPngFile(const std::string& path);          // empty on failure, logged once

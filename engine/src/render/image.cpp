@@ -1,7 +1,7 @@
 #include "engine/image.h"
 
+#include <libdeflate.h>
 #include <spng.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,59 +35,52 @@ void appendChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* d
     const size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     if (size) out.insert(out.end(), data, data + size);
-    const uint32_t crc = uint32_t(crc32(0, out.data() + typeAt, uInt(size + 4)));
-    appendBigEndian(out, crc);
+    appendBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
 }
 
-// Sub filter (each byte minus the byte one pixel to the left). The share picture is flat
+// Sub filter (each byte minus the byte one pixel to the left). The game's pictures are flat
 // artwork: runs of one colour become runs of zeros that deflate turns into long matches.
 // libpng's default tries all five filters on every row and keeps the best; on such pictures
 // that costs several passes per row for a few percent of size.
 void filterRowSub(const uint8_t* row, uint8_t* out, size_t bytes) {
     out[0] = Image::kPngFilterType;
     ++out;
-    std::memcpy(out, row, bytes < 4 ? bytes : 4);
-    for (size_t i = 4; i < bytes; ++i) out[i] = uint8_t(row[i] - row[i - 4]);
+    std::memcpy(out, row, std::min<size_t>(bytes, 4));
+    size_t i = 4;
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    for (; i + 16 <= bytes; i += 16) {
+        Bytes16 here, left;
+        std::memcpy(&here, row + i, 16);
+        std::memcpy(&left, row + i - 4, 16);
+        const Bytes16 difference = here - left;
+        std::memcpy(out + i, &difference, 16);
+    }
+    for (; i < bytes; ++i) out[i] = uint8_t(row[i] - row[i - 4]);
 }
 
-// zlib level 2 is still its fast, non-lazy matcher (as fast as level 1 here, a few percent
-// smaller); from level 4 on the lazy matcher doubles the time. memLevel 8 keeps the hash
-// tables in cache. Rows are filtered in bands so the filtered bytes are compressed while
-// still in cache, and no second full-size copy of the picture is made.
-constexpr int kDeflateLevel = Image::kPngDeflateLevel;
-constexpr int kDeflateMemLevel = 8;
-constexpr int kRowsPerBand = 32;
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
 
-// The zlib stream of the filtered rows; empty on failure.
+// The zlib stream of the filtered rows; empty on failure. libdeflate compresses the whole
+// buffer at once, faster than zlib at a smaller size.
 std::vector<uint8_t> deflateFiltered(const Image& image) {
     const size_t rowBytes = size_t(image.width) * 4;
-    const size_t filteredBytes = (rowBytes + 1) * image.height;
-    z_stream zs{};
-    if (deflateInit2(&zs, kDeflateLevel, Z_DEFLATED, 15, kDeflateMemLevel, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
-        return {};
+    // Left uninitialised: every byte is written by the filter, and zeroing would cost as much.
+    const size_t filteredBytes = (rowBytes + 1) * size_t(image.height);
+    std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredBytes]);
+    for (int y = 0; y < image.height; ++y) {
+        filterRowSub(image.pixels.data() + rowBytes * size_t(y),
+                     filtered.get() + (rowBytes + 1) * size_t(y), rowBytes);
     }
-    // Left uninitialised: zeroing a worst-case buffer would cost more than filtering does.
-    const size_t bound = deflateBound(&zs, uLong(filteredBytes));
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[bound]);
-    zs.next_out = buffer.get();
-    zs.avail_out = uInt(bound);
-    std::vector<uint8_t> band((rowBytes + 1) * kRowsPerBand);
-    int status = Z_OK;
-    for (int y0 = 0; y0 < image.height && status == Z_OK; y0 += kRowsPerBand) {
-        const int rows = std::min(kRowsPerBand, image.height - y0);
-        for (int r = 0; r < rows; ++r) {
-            filterRowSub(image.pixels.data() + rowBytes * (y0 + r),
-                         band.data() + (rowBytes + 1) * r, rowBytes);
-        }
-        zs.next_in = band.data();
-        zs.avail_in = uInt((rowBytes + 1) * rows);
-        status = deflate(&zs, y0 + rows >= image.height ? Z_FINISH : Z_NO_FLUSH);
-    }
-    const size_t written = zs.total_out;
-    deflateEnd(&zs);
-    if (status != Z_STREAM_END) return {};
-    return std::vector<uint8_t>(buffer.get(), buffer.get() + written);
+    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(Image::kPngDeflateLevel));
+    if (!compressor) return {};
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredBytes);
+    std::unique_ptr<uint8_t[]> out(new uint8_t[bound]);
+    const size_t written =
+        libdeflate_zlib_compress(compressor.get(), filtered.get(), filteredBytes, out.get(), bound);
+    return std::vector<uint8_t>(out.get(), out.get() + written);
 }
 
 }  // namespace
