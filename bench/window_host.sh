@@ -22,6 +22,7 @@ wait 4.5
 shot $work/start.png
 wait $seconds
 shot $work/end.png
+wait 1
 quit
 SCRIPT
 

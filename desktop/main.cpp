@@ -20,6 +20,7 @@
 #include "engine/random.h"
 #include "host_log.h"
 #include "logging_audio.h"
+#include "memory_stats.h"
 #include "mixer_audio.h"
 #include "native_init.h"
 #include "options.h"
@@ -188,12 +189,18 @@ int main(int argc, char** argv) {
     engine::Random::seed(seed);
     nativeSetContext(resources, writableDir, language);
 
+    std::optional<MemoryStats> stats;
+    if (o.stats) {
+        stats.emplace(stdout);
+        session.setAfterFrame([&stats] { stats->afterFrame(); });
+    }
     session.start(o.width, o.height);
 
     const int code =
         window ? window->run(session, script ? &*script : nullptr) : runHeadless(session, *script);
 
     if (recorder) recorder->finish(session.frames());
+    if (stats) stats->finish();
     session.stop();
     engine::MessageBoxPresenter::install(nullptr);
     engine::HostBridge::install(nullptr);

@@ -56,9 +56,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return std::nullopt;
         };
 
-        if (name == "--headless" || name == "--mute" || name == "--help" || name == "-h") {
+        if (name == "--headless" || name == "--mute" || name == "--stats" || name == "--help" ||
+            name == "-h") {
             if (inlineValue) return fail(name + " takes no value");
-            (name == "--headless" ? o.headless : name == "--mute" ? o.mute : o.help) = true;
+            (name == "--headless" ? o.headless
+             : name == "--mute"   ? o.mute
+             : name == "--stats"  ? o.stats
+                                  : o.help) = true;
             continue;
         }
         const bool known = name == "--size" || name == "--lang" || name == "--data-dir" ||
@@ -108,7 +112,9 @@ std::string usageText() {
            "  --script FILE      input script to run (docs/scripts.md)\n"
            "  --record FILE      write this session's input as a script\n"
            "  --log FILE         write the log there instead of standard error\n"
-           "  --mute             no audio device\n";
+           "  --mute             no audio device\n"
+           "  --stats            print each scene's and the run's textures alive, their bytes\n"
+           "                     and the peak resident memory, on standard output\n";
 }
 
 std::string languageFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {

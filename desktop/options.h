@@ -17,6 +17,7 @@ struct Options {
     std::optional<uint64_t> seed;    // empty: 1 headless, the clock in a window
     std::string script, record, log;
     bool mute = false;
+    bool stats = false;  // memory figures per scene and for the run, on standard output
     bool help = false;
 };
 

@@ -36,6 +36,7 @@ void Session::stop() {
 void Session::frame() {
     nativeRender();
     ++frames_;
+    if (afterFrame_) afterFrame_();
 }
 
 void Session::touch(engine::TouchPhase phase, engine::Vec2 designPoint) {

@@ -2,6 +2,7 @@
 // at a time, and fed the input a host delivers. Every input is also recorded, if asked.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/geometry.h"
@@ -20,6 +21,7 @@ public:
     void stop();                        // drops every scene; the log stays
     void frame();                       // the host renderer's frame: one tick while animating
     unsigned long frames() const { return frames_; }
+    void setAfterFrame(std::function<void()> f) { afterFrame_ = std::move(f); }  // each frame
 
     // Input (one finger: began, moved or ended at a design point, origin bottom-left)
     void touch(engine::TouchPhase phase, engine::Vec2 designPoint);
@@ -35,6 +37,7 @@ public:
 
 private:
     Recorder* recorder_;
+    std::function<void()> afterFrame_;
     unsigned long frames_ = 0;
     bool inBackground_ = false;
     bool started_ = false;

@@ -47,7 +47,7 @@ std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight,
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     window->window_ = SDL_CreateWindow("Moonbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        width, height, SDL_WINDOW_RESIZABLE);
-    if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+    if (window->window_) window->renderer_ = FrameUpload::createRenderer(window->window_);
     if (!window->renderer_) {
         why = SDL_GetError();
         return nullptr;
@@ -66,7 +66,6 @@ std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight,
 }
 
 Window::~Window() {
-    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -154,6 +153,9 @@ bool Window::handleEvents(Session& session) {
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) session.foreground();
                 if (event.window.event == SDL_WINDOWEVENT_RESIZED)
                     keepShape(event.window.data1, event.window.data2);
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    exposed_ = true;
                 break;
             case SDL_KEYDOWN:
                 if (!event.key.repeat &&
@@ -184,38 +186,23 @@ bool Window::handleEvents(Session& session) {
     return true;
 }
 
+// Only a frame that changed, a new overlay or an exposed window is presented.
 void Window::present() {
     const engine::Texture& frame = engine::Director::instance().frame();
+    if (!frame.isEmpty()) overlay_.resize(frame.width(), frame.height());
+    const bool frameChanged = frame_.update(renderer_, frame);
+    const bool overlayChanged = overlay_.takeChanged();
+    if (!frameChanged && !overlayChanged && !exposed_) return;
+    exposed_ = false;
     int width = 1, height = 1;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const SDL_Rect shown = frameRect(width, height);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (!frame.isEmpty()) {
-        if (!frameTexture_ || frame.width() != frameWidth_ || frame.height() != frameHeight_) {
-            if (frameTexture_) SDL_DestroyTexture(frameTexture_);
-            frameTexture_ =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                  frame.width(), frame.height());
-            frameWidth_ = frame.width();
-            frameHeight_ = frame.height();
-            overlay_.resize(frameWidth_, frameHeight_);
-        }
-        // Rows turned upright on the way in: a flipped copy is slow on SDL's software path.
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) == 0) {
-            const size_t rowBytes = size_t(frame.width()) * 4;
-            for (int y = 0; y < frame.height(); ++y) {
-                const int source = frame.rowsBottomUp() ? frame.height() - 1 - y : y;
-                std::memcpy(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch),
-                            frame.pixels() + size_t(source) * rowBytes, rowBytes);
-            }
-            SDL_UnlockTexture(frameTexture_);
-        }
-        SDL_RenderCopy(renderer_, frameTexture_, nullptr, &shown);
+    if (shown.w != width || shown.h != height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
     }
-    if (overlay_.takeChanged()) {
+    frame_.draw(renderer_, shown);
+    if (overlayChanged) {
         const int w = overlay_.width(), h = overlay_.height();
         if (!overlayTexture_ || w != overlayWidth_ || h != overlayHeight_) {
             if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);

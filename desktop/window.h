@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "frame_upload.h"
 #include "overlay.h"
 
 struct SDL_Rect;
@@ -45,9 +46,9 @@ private:
     int surfaceWidth_, surfaceHeight_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frameTexture_ = nullptr;
+    FrameUpload frame_;
+    bool exposed_ = true;  // the window must be drawn again whatever the frame did
     SDL_Texture* overlayTexture_ = nullptr;
-    int frameWidth_ = 0, frameHeight_ = 0;
     int overlayWidth_ = 0, overlayHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;  // as last kept
     Overlay overlay_;

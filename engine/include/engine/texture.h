@@ -41,6 +41,7 @@ public:
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
     PixelRect changedSince(uint64_t version) const;  // the whole texture when too long ago
+    static void startChangePeriod();  // the director's tick: a period's changes are kept as one
 
     // Coverage, so that drawing can pass over what cannot show
     const TexelRowCoverage& rowCoverage(int row) const;
@@ -72,8 +73,12 @@ private:
     std::string name_;
 
     uint64_t id_, version_;
-    std::vector<std::pair<uint64_t, PixelRect>> changes_;  // the latest, oldest first
-    uint64_t forgottenUpTo_ = 0;  // changes up to this version are no longer listed
+    struct Change {
+        uint64_t version, period;
+        PixelRect area;
+    };
+    std::vector<Change> changes_;  // the latest periods', oldest first
+    uint64_t forgottenUpTo_ = 0;   // changes up to this version are no longer listed
 
     mutable std::vector<TexelRowCoverage> coverage_;
     mutable int staleFirst_ = 0, staleEnd_ = 0;  // rows whose coverage must be found again

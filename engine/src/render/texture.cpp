@@ -10,9 +10,11 @@ namespace engine {
 namespace {
 
 constexpr int kMaxSide = 16384;
-constexpr size_t kChangesKept = 64;
+// Readers look once a frame: a few periods back is enough.
+constexpr size_t kChangesKept = 8;
 
 uint64_t lastVersion = 0;
+uint64_t changePeriod = 0;
 int aliveTextures = 0;
 size_t alivePixelBytes = 0;
 
@@ -119,9 +121,14 @@ uint8_t* Texture::mutablePixels(const PixelRect& area) {
 void Texture::changed(const PixelRect& area) {
     version_ = ++lastVersion;
     if (area.isEmpty()) return;
-    changes_.emplace_back(version_, area);
+    if (!changes_.empty() && changes_.back().period == changePeriod) {
+        changes_.back().version = version_;
+        changes_.back().area = changes_.back().area.united(area);
+    } else {
+        changes_.push_back({version_, changePeriod, area});
+    }
     if (changes_.size() > kChangesKept) {
-        forgottenUpTo_ = changes_.front().first;
+        forgottenUpTo_ = changes_.front().version;
         changes_.erase(changes_.begin());
     }
     if (staleFirst_ == staleEnd_) {
@@ -133,11 +140,15 @@ void Texture::changed(const PixelRect& area) {
     }
 }
 
+void Texture::startChangePeriod() {
+    ++changePeriod;
+}
+
 PixelRect Texture::changedSince(uint64_t version) const {
     if (version < forgottenUpTo_) return PixelRect(0, 0, width_, height_);
     PixelRect area;
-    for (auto it = changes_.rbegin(); it != changes_.rend() && it->first > version; ++it) {
-        area = area.united(it->second);
+    for (auto it = changes_.rbegin(); it != changes_.rend() && it->version > version; ++it) {
+        area = area.united(it->area);
     }
     return area;
 }

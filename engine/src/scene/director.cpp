@@ -254,6 +254,7 @@ void Director::tick(float dt) {
     Impl& d = *impl_;
     d.totalTime += dt;
     ++d.ticks;
+    Texture::startChangePeriod();
 
     std::vector<Impl::PostedWork> posted;
     {
