@@ -32,7 +32,8 @@ void moveTo(P2_MakeUp* m, engine::Vec2 to) {
 
 void BM_RubbingMove(benchmark::State& state) {
     P2_MakeUp* m = rubbing().makeup;
-    const engine::Vec2 from = m->convertToWorldSpace(m->paintPoint);
+    // Across the left eye, where the eye shadow goes.
+    const engine::Vec2 from = bench::rubbingFinger(m, 1);
     const engine::Vec2 to = from + engine::Vec2(kMovePoints, 0);
     moveTo(m, from);
     bool forth = true;

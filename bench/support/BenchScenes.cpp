@@ -117,14 +117,10 @@ void chooseColour(Player& p, P2_MakeUp* m, int tab, int item) {
     p.tapNode(m->panelObject[m->currentTool][item]);
     p.advance(1.1);
 }
-Vec2 reach(P2_MakeUp* m, int point) {
-    const float w = m->toolSprite[m->currentTool]->contentSize().width;
-    return m->hintLayer->convertToWorldSpace(m->checkPoint[point]->position() + Vec2(w / 1.3f, 0));
-}
 void rub(Player& p, P2_MakeUp* m, int first, int last) {
     p.down(m->toolSprite[m->currentTool]->position());
     p.tick();
-    for (int b = first; b <= last; ++b) p.move(reach(m, b));
+    for (int b = first; b <= last; ++b) p.move(rubbingFinger(m, b));
 }
 void makeupBusiest(Player& p) {
     P2_MakeUp* m = enterMakeup(p);
@@ -255,6 +251,12 @@ const std::vector<BenchScene>& benchScenes() {
         {"hidden", hiddenBusiest, hiddenMinute}, {"dressup", dressupBusiest, dressupMinute},
     };
     return scenes;
+}
+
+Vec2 rubbingFinger(P2_MakeUp* m, int checkPoint) {
+    const float w = m->toolSprite[m->currentTool]->contentSize().width;
+    return m->hintLayer->convertToWorldSpace(m->checkPoint[checkPoint]->position() +
+                                             Vec2(w / 1.3f, 0));
 }
 
 P2_MakeUp* makeupToolInHand(Player& p, int tab, int item) {

@@ -45,6 +45,7 @@ const std::vector<BenchScene>& benchScenes();
 
 // The makeup scene with a colour of tab `tab` chosen and its tool in the finger at rest.
 P2_MakeUp* makeupToolInHand(Player& p, int tab, int item);
+engine::Vec2 rubbingFinger(P2_MakeUp* m, int checkPoint);  // its rubbing spot on the point
 
 // The pictures the game writes: each activity's share picture and the makeup's sticker
 // layer and clip shape, as saved.

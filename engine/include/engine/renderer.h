@@ -58,8 +58,8 @@ public:
 private:
     const uint8_t* sampleRun(const render::QuadRaster& raster, const render::QuadRun& run,
                              uint8_t* out);
-    void drawRun(const render::QuadRaster& raster, const render::SpanBlender& blender, Color4B tint,
-                 const render::QuadRun& run, uint8_t* row);
+    void drawRun(const render::QuadRaster& raster, const render::SpanBlender& blender,
+                 const TexturedQuad& quad, const render::QuadRun& run, uint8_t* row);
 
     Texture& target_;
     ColorMask mask_;

@@ -47,6 +47,7 @@ public:
     const TexelRowCoverage& rowCoverage(int row) const;
     PixelRect visibleBox(const PixelRect& window) const;  // the texels of alpha > 0 in window
     bool isOpaque(const PixelRect& window) const;         // alpha 255 throughout window
+    const uint8_t* alphaPlane() const;  // the alpha of every texel, width * height bytes
 
     // Sampling
     void setAliasTexParameters() { aliased_ = true; }       // nearest sampling
@@ -84,6 +85,8 @@ private:
     mutable int staleFirst_ = 0, staleEnd_ = 0;  // rows whose coverage must be found again
     mutable std::vector<std::pair<PixelRect, PixelRect>> boxes_;  // window -> visible box
     mutable uint64_t boxesVersion_ = 0;
+    mutable std::vector<uint8_t> alphas_;
+    mutable uint64_t alphasVersion_ = 0;
 };
 
 }  // namespace engine

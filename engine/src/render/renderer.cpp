@@ -80,6 +80,7 @@ void Renderer::drawQuad(const TexturedQuad& given) {
         visible = texture->visibleBox(windowRect);
         if (visible.isEmpty()) return;
     }
+    const bool trimToVisible = skipClear && visible != windowRect;
     const render::TexelSpan visibleColumns =
         render::touching(visible.x0, visible.x1, window.minX, window.maxX, bilinear);
     const render::TexelSpan visibleRows =
@@ -112,8 +113,8 @@ void Renderer::drawQuad(const TexturedQuad& given) {
             continue;
         }
         if (raster.rotated()) {
-            if (skipClear) run = render::restrict(run, ds, dt, visibleColumns, visibleRows);
-            if (run.count > 0) drawRun(raster, blender, quad.tint, run, row);
+            if (trimToVisible) run = render::restrict(run, ds, dt, visibleColumns, visibleRows);
+            if (run.count > 0) drawRun(raster, blender, quad, run, row);
             continue;
         }
         // Unrotated: every sample of the row reads the same one or two texel rows.
@@ -138,16 +139,16 @@ void Renderer::drawQuad(const TexturedQuad& given) {
                 run, ds, dt, render::within(first, end, window.minX, window.maxX, bilinear), kAll);
         }
         if (opaque.count == 0) {
-            drawRun(raster, blender, quad.tint, run, row);
+            drawRun(raster, blender, quad, run, row);
             continue;
         }
         // Blend the edges, copy the opaque middle as it is.
         const QuadRun before = render::restrictColumns(run, ds, dt, run.x0, opaque.x0);
         const QuadRun after =
             render::restrictColumns(run, ds, dt, opaque.x0 + opaque.count, run.x0 + run.count);
-        if (before.count > 0) drawRun(raster, blender, quad.tint, before, row);
+        if (before.count > 0) drawRun(raster, blender, quad, before, row);
         sampleRun(raster, opaque, row + opaque.x0 * 4);
-        if (after.count > 0) drawRun(raster, blender, quad.tint, after, row);
+        if (after.count > 0) drawRun(raster, blender, quad, after, row);
     }
 }
 
@@ -205,9 +206,15 @@ const uint8_t* Renderer::sampleRun(const QuadRaster& raster, const QuadRun& run,
 }
 
 // Samples, tints and blends one run into its target row.
-void Renderer::drawRun(const QuadRaster& raster, const SpanBlender& blender, Color4B tint,
-                       const QuadRun& run, uint8_t* row) {
+void Renderer::drawRun(const QuadRaster& raster, const SpanBlender& blender,
+                       const TexturedQuad& quad, const QuadRun& run, uint8_t* row) {
     uint8_t* span = span_.data();
+    if (blender.erases()) {
+        render::eraseBySamples(raster.window(), quad.texture->alphaPlane(), quad.texture->width(),
+                               raster.nearest(), run.s, run.t, raster.ds(), raster.dt(), run.count,
+                               blender.tintAlpha(), blender.erasesEveryChannel(), row + run.x0 * 4);
+        return;
+    }
     const uint8_t* source = nullptr;
     const render::TexelWindow& window = raster.window();
     // Texels that land exactly on pixels are read where they lie.
@@ -222,7 +229,7 @@ void Renderer::drawRun(const QuadRaster& raster, const SpanBlender& blender, Col
     if (!source) source = sampleRun(raster, run, span);
     if (blender.needsTintedSource()) {
         if (source != span) std::memcpy(span, source, size_t(run.count) * 4);
-        render::tintSpan(span, run.count, tint);
+        render::tintSpan(span, run.count, quad.tint);
         source = span;
     }
     blender.blend(source, row + run.x0 * 4, run.count);

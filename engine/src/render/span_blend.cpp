@@ -235,6 +235,10 @@ bool SpanBlender::ignoresClearSource() const {
     return sourceVanishes && targetKept;
 }
 
+bool SpanBlender::erases() const {
+    return kind_ == Kind::EraseAlpha || kind_ == Kind::EraseAll;
+}
+
 bool SpanBlender::copiesOpaqueSource() const {
     return !tinted_ && (kind_ == Kind::Normal || kind_ == Kind::Copy);
 }

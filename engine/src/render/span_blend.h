@@ -19,6 +19,9 @@ public:
     bool writesNothing() const { return writeMask_ == 0; }
     bool ignoresClearSource() const;  // a texel of alpha 0 leaves the target as it is
     bool copiesOpaqueSource() const;  // an opaque texel replaces the target pixel as it is
+    bool erases() const;              // (ZERO, ONE_MINUS_SRC_ALPHA): only alpha is read
+    bool erasesEveryChannel() const { return kind_ == Kind::EraseAll; }
+    uint8_t tintAlpha() const { return tint_.a; }
 
 private:
     enum class Kind {

@@ -199,4 +199,80 @@ void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int6
     }
 }
 
+namespace {
+
+// One target pixel thinned by a source alpha.
+inline void erase(uint8_t* d, uint32_t alpha, uint8_t alphaScale, bool everyChannel) {
+    if (alphaScale != 255) alpha = div255(alpha * alphaScale);
+    if (alpha == 0) return;
+    const uint32_t keep = 255 - alpha;
+    if (everyChannel) {
+        for (int c = 0; c < 3; ++c) d[c] = uint8_t(div255(d[c] * keep));
+    }
+    d[3] = uint8_t(div255(d[3] * keep));
+}
+
+inline uint32_t bilinearAlpha(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t fx,
+                              uint32_t fy) {
+    const uint32_t left = (tl * (256 - fy) + bl * fy + 128) >> 8;
+    const uint32_t right = (tr * (256 - fy) + br * fy + 128) >> 8;
+    return (left * (256 - fx) + right * fx + 128) >> 8;
+}
+
+}  // namespace
+
+void eraseBySamples(const TexelWindow& w, const uint8_t* alphas, int width, bool nearest, int64_t s,
+                    int64_t t, int64_t ds, int64_t dt, int count, uint8_t alphaScale,
+                    bool everyChannel, uint8_t* dst) {
+    const size_t stride = size_t(width);
+    if (nearest) {
+        for (int i = 0; i < count; ++i, s += ds, t += dt) {
+            erase(dst + i * 4,
+                  alphas[size_t(texelIndex(t, w.minY, w.maxY)) * stride +
+                         size_t(texelIndex(s, w.minX, w.maxX))],
+                  alphaScale, everyChannel);
+        }
+        return;
+    }
+    // Samples whose four texels lie inside the window form one run; the few at its ends
+    // read their texels clamped to the window's edge, as the RGBA sampler does.
+    auto inside = [&](int i) {
+        const int x = int((s + i * ds) >> kFixedShift), y = int((t + i * dt) >> kFixedShift);
+        return x >= w.minX && x < w.maxX && y >= w.minY && y < w.maxY;
+    };
+    int begin = 0, end = count;
+    while (begin < count && !inside(begin)) ++begin;
+    while (end > begin && !inside(end - 1)) --end;
+    // Where the target's alpha is already gone an eraser of alpha alone leaves it so.
+    auto done = [&](int i) { return !everyChannel && dst[i * 4 + 3] == 0; };
+    auto clamped = [&](int i) {
+        if (done(i)) return;
+        const int64_t si = s + i * ds, ti = t + i * dt;
+        const uint8_t* top = alphas + size_t(texelIndex(ti, w.minY, w.maxY)) * stride;
+        const uint8_t* bottom =
+            alphas + size_t(texelIndex(ti + kFixedOne, w.minY, w.maxY)) * stride;
+        const int x0 = texelIndex(si, w.minX, w.maxX),
+                  x1 = texelIndex(si + kFixedOne, w.minX, w.maxX);
+        erase(dst + i * 4,
+              bilinearAlpha(top[x0], top[x1], bottom[x0], bottom[x1], fraction(si), fraction(ti)),
+              alphaScale, everyChannel);
+    };
+    for (int i = 0; i < begin; ++i) clamped(i);
+    for (int i = end; i < count; ++i) clamped(i);
+    int64_t si = s + begin * ds, ti = t + begin * dt;
+    for (int i = begin; i < end; ++i, si += ds, ti += dt) {
+        if (done(i)) continue;
+        const uint8_t* p = alphas + size_t(ti >> kFixedShift) * stride + size_t(si >> kFixedShift);
+        uint16_t top, bottom;
+        std::memcpy(&top, p, 2);
+        std::memcpy(&bottom, p + stride, 2);
+        // Flat: the same alpha all round, as most of a brush's inside and outside is.
+        const uint32_t alpha = top == bottom && (top & 0xff) == (top >> 8)
+                                   ? top & 0xffu
+                                   : bilinearAlpha(top & 0xff, top >> 8, bottom & 0xff, bottom >> 8,
+                                                   fraction(si), fraction(ti));
+        erase(dst + i * 4, alpha, alphaScale, everyChannel);
+    }
+}
+
 }  // namespace engine::render

@@ -21,5 +21,11 @@ void sampleNearest(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64
                    uint8_t* out);
 void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count,
                     uint8_t* out);
+// The eraser, (ZERO, ONE_MINUS_SRC_ALPHA): each target pixel's alpha, or every channel of it,
+// thinned by its sample's alpha (times alphaScale). Only the alpha is sampled, from the
+// texture's alpha plane (one byte a texel, rows of `width`), as the RGBA sampler's alpha lane.
+void eraseBySamples(const TexelWindow& w, const uint8_t* alphas, int width, bool nearest, int64_t s,
+                    int64_t t, int64_t ds, int64_t dt, int count, uint8_t alphaScale,
+                    bool everyChannel, uint8_t* dst);
 
 }  // namespace engine::render

@@ -194,6 +194,15 @@ PixelRect Texture::visibleBox(const PixelRect& window) const {
     return box;
 }
 
+const uint8_t* Texture::alphaPlane() const {
+    if (alphasVersion_ != version_) {
+        alphas_.resize(size_t(width_) * height_);
+        for (size_t i = 0; i < alphas_.size(); ++i) alphas_[i] = pixels_[i * 4 + 3];
+        alphasVersion_ = version_;
+    }
+    return alphas_.data();
+}
+
 bool Texture::isOpaque(const PixelRect& window) const {
     refreshCoverage();
     for (int y = window.y0; y < window.y1; ++y) {
