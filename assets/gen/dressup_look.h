@@ -14,9 +14,7 @@
 
 namespace gen::dressup {
 
-struct Point {
-    double x = 0, y = 0;
-};
+using Point = girl::Pt;
 
 // Frame
 void screenSpace(cairo_t* cr, Point design, int width, int height);  // user space = screen
@@ -26,22 +24,22 @@ void screenSpace(cairo_t* cr, Point design, int width, int height);  // user spa
 // stickers saved there (their full-screen picture at scale 0.2 centred on design (447, 642)):
 // makeup design point s lands on dress-up design point (447, 642) + 0.2 (s - (512, 384)).
 // The makeup face frame sits at design (699.5, 470), tilted 16.57 degrees (makeup_face.cpp:
-// local (319.5, 535) in "Character_Layer.png", 580 x 530 centred on (670, 200)).
+// local (319.5, 535) in "Character_Layer.png", 580 x 530 centred on (670, 200)), and sees her
+// face at 63.1 pixels a face unit, so here a unit is 12.62 pixels.
 // Head-local space: u right, v down, pixels, origin between the eyes.
 inline constexpr Point kEyesMid = {447 + 0.2 * (699.5 - 512), 768 - (642 + 0.2 * (470 - 384))};
 inline constexpr double kHeadTiltDeg = 16.57;
-inline constexpr double kEyeOffset = 12.5;  // eye centres at u = -12.5 and +12.5
-void headSpace(cairo_t* cr);                // screen space -> head-local space
-void unHeadSpace(cairo_t* cr);              // head-local space -> screen space
+inline const girl::FaceView kFaceView{0.2 * 63.1, 0.07, 1.3, 0.2};
+void headSpace(cairo_t* cr);    // screen space -> head-local space
+void unHeadSpace(cairo_t* cr);  // head-local space -> screen space
+void faceFrame(cairo_t* cr);    // head-local space -> kFaceView's face frame (y up)
 
 // Paths and fills
-void smoothPath(cairo_t* cr, const std::vector<Point>& points, bool closed);  // through them
-void faceOutline(cairo_t* cr);                                                // head-local path
-void eyeOpening(cairo_t* cr, double u);  // head-local path, eye centred at (u, 0)
-void upperBody(cairo_t* cr);             // screen space: fills neck, torso and arms
-                                         // with the current source and operator
-void mannequinHead(cairo_t* cr);         // head-local: a smiling face for the hair
-                                         // stands, without hair
+void faceOutline(cairo_t* cr);    // head-local path
+void upperBody(cairo_t* cr);      // screen space: fills neck, torso and arms
+                                  // with the current source and operator
+void mannequinHead(cairo_t* cr);  // head-local: her face asleep and smiling, for the hair
+                                  // stands, without hair
 
 // Skin
 namespace skin {
@@ -49,6 +47,12 @@ inline constexpr Color fill = girl::tone::skin;
 inline constexpr Color line = girl::tone::skinLine;
 }  // namespace skin
 
-inline constexpr Point kNeckBase = {482, 182};  // screen: where necklaces sit
+// Her body, screen space: a child of about four heads, from the top of her hair (y 48) to
+// her soles.
+namespace body {
+inline constexpr Point kNeckBase = {478, 157};  // where necklaces sit and dresses hang
+inline constexpr double kWaistY = 218, kSoleY = 418;
+inline constexpr Point kLeftAnkle = {461, 400}, kRightAnkle = {496, 400};  // screen left, right
+}  // namespace body
 
 }  // namespace gen::dressup

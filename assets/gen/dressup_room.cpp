@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kScreenW = 1024, kScreenH = 768, kWideW = 1112;
-constexpr double kFloorY = 560;
+constexpr double kFloorY = 392;  // the wall meets the floor
 
 const Color kWallLight = hex(0xf6ecff), kWallDark = hex(0xeddcfb);
 const Color kCabinet = hex(0xf7a8cc), kCabinetInside = hex(0xfbe3ef);
@@ -32,7 +32,8 @@ void shelfPlank(cairo_t* cr, Point from, Point to, double thickness) {
     cairo_new_path(cr);
 }
 
-// Wall stripes, a dado rail, a wooden floor, bunting, a big mirror behind her and a rug.
+// Wall stripes, a dado rail, a wooden floor, bunting, a big mirror behind her and the round
+// podium she stands on.
 // Drawn around the design centre, so the wide phone picture is the same room, wider.
 void background(cairo_t* cr, int width) {
     cairo_translate(cr, (width - kScreenW) / 2.0, 0);
@@ -43,21 +44,21 @@ void background(cairo_t* cr, int width) {
         cairo_new_path(cr);
     }
     for (double x = left + 20; x < right; x += 80)
-        for (double y = 40; y < 460; y += 90) {
+        for (double y = 40; y < 300; y += 90) {
             sparkle(cr, x + (int(y) % 180 ? 40 : 0), y, 5);
             fill(cr, withAlpha(palette::white, 0.8));
             cairo_new_path(cr);
         }
-    cairo_rectangle(cr, left, 470, right - left, kFloorY - 470);
-    fillVertical(cr, 470, hex(0xffffff), kFloorY, hex(0xf5e2f0));
+    cairo_rectangle(cr, left, 318, right - left, kFloorY - 318);
+    fillVertical(cr, 318, hex(0xffffff), kFloorY, hex(0xf5e2f0));
     cairo_new_path(cr);
-    cairo_rectangle(cr, left, 464, right - left, 10);
+    cairo_rectangle(cr, left, 312, right - left, 10);
     fill(cr, hex(0xe7b9d7));
     cairo_new_path(cr);
     cairo_rectangle(cr, left, kFloorY, right - left, kScreenH - kFloorY);
     fillVertical(cr, kFloorY, hex(0xf3d2b4), kScreenH, hex(0xdcab82));
     cairo_new_path(cr);
-    for (double y = kFloorY + 28; y < kScreenH; y += 34 + (y - kFloorY) * 0.25) {
+    for (double y = kFloorY + 22; y < kScreenH; y += 26 + (y - kFloorY) * 0.22) {
         cairo_new_path(cr);
         cairo_move_to(cr, left, y);
         cairo_line_to(cr, right, y);
@@ -86,37 +87,68 @@ void background(cairo_t* cr, int width) {
         cairo_new_path(cr);
     }
 
-    // The mirror, framed in gold, behind her head and shoulders.
-    ellipse(cr, 486, 262, 136, 196);
+    // The mirror, framed in gold, behind her.
+    ellipse(cr, 480, 222, 112, 160);
     fill(cr, hex(0xffcf5c));
     stroke(cr, hex(0xd99a2b), 3);
     cairo_new_path(cr);
-    ellipse(cr, 486, 262, 122, 182);
-    fillVertical(cr, 80, hex(0xd9f1ff), 444, hex(0xb9ddf7));
+    ellipse(cr, 480, 222, 99, 147);
+    fillVertical(cr, 75, hex(0xd9f1ff), 369, hex(0xb9ddf7));
     cairo_save(cr);
     cairo_clip(cr);
     for (double x : {360.0, 420.0, 560.0}) {
         cairo_new_path(cr);
-        cairo_move_to(cr, x, 470);
-        cairo_line_to(cr, x + 150, 60);
+        cairo_move_to(cr, x, 420);
+        cairo_line_to(cr, x + 140, 60);
         stroke(cr, withAlpha(palette::white, 0.45), x == 420 ? 22 : 10);
     }
     cairo_restore(cr);
     cairo_new_path(cr);
-    heart(cr, 486, 70, 34);
+    heart(cr, 480, 62, 28);
     fill(cr, palette::rose);
     stroke(cr, palette::white, 3);
     cairo_new_path(cr);
 
-    // The round rug she stands on.
-    ellipse(cr, 470, 676, 200, 44);
-    fill(cr, palette::white);
+    // The round podium she stands on, its top at her soles.
+    constexpr double cx = 476, top = body::kSoleY + 8, rx = 120, ry = 24, depth = 40;
+    // A round rug with a scalloped rim under it.
+    for (int i = 0; i < 28; ++i) {
+        const double a = 2 * kPi * i / 28;
+        circle(cr, cx + 236 * std::cos(a), top + 70 + 62 * std::sin(a), 14);
+        fill(cr, palette::white);
+        cairo_new_path(cr);
+    }
+    ellipse(cr, cx, top + 70, 236, 62);
+    fillRadial(cr, cx, top + 70, 236, hex(0xe9ddff), hex(0xcdb8f5));
     cairo_new_path(cr);
-    ellipse(cr, 470, 676, 190, 38);
-    fillRadial(cr, 470, 676, 190, hex(0xffc1dd), hex(0xff8fc4));
-    cairo_new_path(cr);
-    ellipse(cr, 470, 676, 150, 28);
+    ellipse(cr, cx, top + 70, 196, 48);
     stroke(cr, withAlpha(palette::white, 0.8), 3);
+    cairo_new_path(cr);
+    ellipse(cr, cx, top + depth + 10, rx + 34, ry + 8);
+    fillRadial(cr, cx, top + depth + 10, rx + 34, hex(0x8a5a70, 0.3), hex(0x8a5a70, 0));
+    cairo_new_path(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - rx, top);
+    cairo_line_to(cr, cx - rx, top + depth);
+    cairo_curve_to(cr, cx - rx, top + depth + ry * 1.33, cx + rx, top + depth + ry * 1.33, cx + rx,
+                   top + depth);
+    cairo_line_to(cr, cx + rx, top);
+    cairo_close_path(cr);
+    fillVertical(cr, top, hex(0xf06aa8), top + depth + ry, hex(0xd9488a));
+    stroke(cr, hex(0xc23a7a), 2);
+    cairo_new_path(cr);
+    for (int i = 0; i < 9; ++i) {  // a row of little stars round its side
+        const double a = kPi * (0.1 + 0.8 * i / 8.0);
+        star(cr, cx - rx * std::cos(a), top + depth * 0.5 + ry * std::sin(a), 5.5, 2.4, 5);
+        fill(cr, withAlpha(palette::white, 0.85));
+        cairo_new_path(cr);
+    }
+    ellipse(cr, cx, top, rx, ry);
+    fillRadial(cr, cx, top - 6, rx, hex(0xffd6ea), hex(0xff9cc8));
+    stroke(cr, palette::white, 3);
+    cairo_new_path(cr);
+    ellipse(cr, cx, top, rx - 22, ry - 5);
+    stroke(cr, withAlpha(palette::white, 0.8), 2.5);
     cairo_new_path(cr);
 }
 

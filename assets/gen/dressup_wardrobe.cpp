@@ -46,11 +46,6 @@ std::vector<Point> wavyOutline(double bottom, double width, double wave) {
     return all;
 }
 
-const std::vector<Point> kLongBack = {{0, -64},   {27, -59},  {41, -41},  {45, -10}, {47, 30},
-                                      {48, 70},   {45, 104},  {31, 114},  {15, 107}, {0, 111},
-                                      {-15, 107}, {-31, 114}, {-45, 104}, {-48, 70}, {-47, 30},
-                                      {-45, -10}, {-41, -41}, {-27, -59}};
-
 // Side-swept fringe: the tips stay above the eyebrows (v < -17).
 const std::vector<Point> kSweptFringe = {{-35, -2},  {-39, -28}, {-30, -53}, {-10, -63}, {11, -63},
                                          {30, -53},  {39, -28},  {35, -2},   {31, -6},   {29, -20},
@@ -99,8 +94,8 @@ HairStyle hairStyle(int style) {
             return {hex(0xc0502d), closeBack(30), kSweptFringe};
         case 8:
             return {hex(0xe9dcf7), wavyOutline(136, 48, 1.5), kMiddlePart};
-        default:
-            return {girl::tone::hair, kLongBack, kSweptFringe};
+        default:  // her own hair is drawn from girl_look.h
+            return {girl::tone::hair, {}, {}};
     }
 }
 
@@ -133,33 +128,29 @@ void ringlet(cairo_t* cr, Point at, Color base) {
 }
 
 void pigtail(cairo_t* cr, double side, Color base) {
-    smoothPath(cr,
-               {{side * 36, -30},
-                {side * 52, -22},
-                {side * 61, 4},
-                {side * 60, 40},
-                {side * 52, 68},
-                {side * 45, 56},
-                {side * 45, 26},
-                {side * 40, -2}},
-               true);
+    girl::smoothClosed(cr, {{side * 36, -30},
+                            {side * 52, -22},
+                            {side * 61, 4},
+                            {side * 60, 40},
+                            {side * 52, 68},
+                            {side * 45, 56},
+                            {side * 45, 26},
+                            {side * 40, -2}});
     outlined(cr, base);
 }
 
 void ponytail(cairo_t* cr, Color base) {
-    smoothPath(cr,
-               {{6, -60},
-                {26, -80},
-                {48, -68},
-                {58, -36},
-                {60, 4},
-                {54, 46},
-                {42, 76},
-                {38, 60},
-                {44, 20},
-                {42, -20},
-                {30, -50}},
-               true);
+    girl::smoothClosed(cr, {{6, -60},
+                            {26, -80},
+                            {48, -68},
+                            {58, -36},
+                            {60, 4},
+                            {54, 46},
+                            {42, 76},
+                            {38, 60},
+                            {44, 20},
+                            {42, -20},
+                            {30, -50}});
     outlined(cr, base);
 }
 
@@ -171,17 +162,36 @@ void braid(cairo_t* cr, Color base) {
     }
     circle(cr, 46, 69, 4);
     outlined(cr, palette::mint);
-    smoothPath(cr, {{42, 72}, {50, 72}, {52, 86}, {46, 92}, {40, 86}}, true);
+    girl::smoothClosed(cr, {{42, 72}, {50, 72}, {52, 86}, {46, 92}, {40, 86}});
     outlined(cr, base);
 }
 
+// Her own long hair, in head-local space, a little fuller than in the makeup scene so her head
+// reads big on her small body.
+void ownHair(cairo_t* cr, bool front) {
+    constexpr double kFuller = 1.12, kAboutY = 1.0;  // grown about a point between her brows
+    cairo_save(cr);
+    faceFrame(cr);
+    cairo_translate(cr, 0, kAboutY * kFaceView.unit);
+    cairo_scale(cr, kFuller, kFuller);
+    cairo_translate(cr, 0, -kAboutY * kFaceView.unit);
+    if (front) {
+        girl::fringe(cr, kFaceView, girl::tone::hair);
+        girl::hairBow(cr, kFaceView);
+    } else {
+        girl::backHair(cr, kFaceView, 6.8, 0.5, girl::tone::hair);
+    }
+    cairo_restore(cr);
+}
+
 void hairBack(cairo_t* cr, int style) {
+    if (style == 0) return ownHair(cr, false);
     const HairStyle h = hairStyle(style);
     if (style == 6) {
         curlCloud(cr, h.color, -4, -8, 46, 52, -1.25 * kPi, 0.25 * kPi, 14);
         return;
     }
-    smoothPath(cr, h.back, true);
+    girl::smoothClosed(cr, h.back);
     outlined(cr, h.color);
     if (style == 1) {
         pigtail(cr, -1, h.color);
@@ -199,8 +209,9 @@ void hairBack(cairo_t* cr, int style) {
 }
 
 void hairFront(cairo_t* cr, int style) {
+    if (style == 0) return ownHair(cr, true);
     const HairStyle h = hairStyle(style);
-    smoothPath(cr, h.front, true);
+    girl::smoothClosed(cr, h.front);
     outlined(cr, h.color);
     shine(cr, h.color);
     switch (style) {
@@ -231,11 +242,8 @@ void hairFront(cairo_t* cr, int style) {
         case 7:
             braid(cr, h.color);
             break;
-        case 8:
+        default:  // the crown
             emoji(cr, "1f451", 0, -66, 30);
-            break;
-        default:  // her own hair and her own bow
-            girl::bow(cr, 26, -52, 24, 20);
             break;
     }
 }
@@ -369,17 +377,17 @@ void necklaceBust(cairo_t* cr, int variant, int size) {
 // Shoes ------------------------------------------------------------------------------------
 
 const char* const kShoeEmoji[] = {"1f460", "1f461", "1f97f", "1f462"};
-constexpr double kShoeSize = 44;
+constexpr double kShoeSize = 40;
 
 // Feet turned out: Twemoji shoes point right, so the left one is mirrored.
 void shoePair(cairo_t* cr, int variant) {
     const char* code = kShoeEmoji[variant - 1];
     cairo_save(cr);
-    cairo_translate(cr, 431, 648);
+    cairo_translate(cr, body::kLeftAnkle.x - 10, body::kSoleY - 12);
     cairo_scale(cr, -1, 1);
     emoji(cr, code, 0, 0, kShoeSize);
     cairo_restore(cr);
-    emoji(cr, code, 486, 648, kShoeSize);
+    emoji(cr, code, body::kRightAnkle.x + 10, body::kSoleY - 12, kShoeSize);
 }
 
 // The shoe on a round badge: a flat sandal alone would be too thin to hit.
@@ -393,10 +401,10 @@ void shoeTag(cairo_t* cr, int variant, int w, int h) {
 
 // Dresses ----------------------------------------------------------------------------------
 
-constexpr Point kDressTop = {482, 178};  // screen: where a hanger holds a dress
+constexpr Point kDressTop = body::kNeckBase;  // screen: where a hanger holds a dress
 
 void clothShape(cairo_t* cr, const std::vector<Point>& points, Color base) {
-    smoothPath(cr, points, true);
+    girl::smoothClosed(cr, points);
     double x1, y1, x2, y2;
     cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
     fillVertical(cr, y1, lighten(base, 0.25), y2, darken(base, 0.08));
@@ -405,8 +413,8 @@ void clothShape(cairo_t* cr, const std::vector<Point>& points, Color base) {
 }
 
 void puffSleeves(cairo_t* cr, Color base) {
-    for (const Point p : {Point{443, 193}, Point{523, 193}}) {
-        ellipse(cr, p.x, p.y, 11, 9);
+    for (const Point p : {Point{446, 170}, Point{510, 170}}) {
+        ellipse(cr, p.x, p.y, 11.5, 9.5);
         fillVertical(cr, p.y - 9, lighten(base, 0.35), p.y + 9, base);
         stroke(cr, darken(base, 0.35), 1.3);
         cairo_new_path(cr);
@@ -422,47 +430,46 @@ void sparkles(cairo_t* cr, const std::vector<Point>& at, double r) {
 }
 
 void clipTo(cairo_t* cr, const std::vector<Point>& points) {
-    smoothPath(cr, points, true);
+    girl::smoothClosed(cr, points);
     cairo_clip(cr);
 }
 
+// Screen space, around her body: shoulders at y 163, waist at 218, knees at 368, ankles at 452.
 const std::vector<Point> kBallGown = {
-    {447, 194.2}, {464, 188}, {480, 196.3}, {497, 188},  {518, 193.1}, {514, 235.5},
-    {507, 292},   {524, 330}, {556, 420},   {584, 530},  {600, 606},   {560, 616},
-    {520, 610},   {476, 618}, {432, 610},   {392, 616},  {350, 606},   {366, 530},
-    {394, 420},   {428, 330}, {452, 292},   {446, 235.5}};
+    {449, 165}, {464, 158}, {478, 164}, {492, 158}, {507, 165}, {506, 190}, {504, 218}, {518, 250},
+    {540, 300}, {560, 350}, {574, 394}, {540, 402}, {505, 397}, {478, 404}, {451, 397}, {416, 402},
+    {382, 394}, {396, 350}, {416, 300}, {438, 250}, {452, 218}, {450, 190}};
 
-const std::vector<Point> kPartyDress = {{450, 188},   {466, 198.5}, {498, 198.5}, {516, 188},
-                                        {515, 226.8}, {507, 292},   {528, 340},   {556, 420},
-                                        {572, 468},   {476, 478},   {380, 468},   {396, 420},
-                                        {424, 340},   {452, 292},   {447, 226.8}};
+const std::vector<Point> kPartyDress = {{450, 160}, {464, 168}, {492, 168}, {506, 160}, {506, 190},
+                                        {504, 218}, {520, 252}, {540, 300}, {550, 318}, {478, 328},
+                                        {406, 318}, {418, 292}, {436, 252}, {452, 218}, {450, 190}};
 
-const std::vector<Point> kEveningGown = {
-    {446, 202.9}, {470, 198.5}, {496, 190}, {520, 178}, {530, 190}, {517, 226.8}, {508, 292},
-    {520, 340},   {516, 430},   {512, 520}, {534, 590}, {556, 620}, {476, 626},   {396, 620},
-    {420, 590},   {438, 520},   {434, 430}, {430, 340}, {451, 292}, {446, 235.5}};
+const std::vector<Point> kPrincessGown = {
+    {447, 170}, {466, 164}, {490, 160}, {508, 154}, {515, 164}, {508, 190},
+    {505, 218}, {514, 260}, {520, 300}, {528, 350}, {546, 394}, {478, 402},
+    {410, 394}, {428, 350}, {436, 320}, {442, 260}, {451, 218}, {448, 190}};
 
-const std::vector<Point> kSundress = {
-    {449, 198.5}, {466, 194.2}, {481, 202.9}, {496, 194.2}, {516, 197.4}, {514, 235.5},
-    {507, 292},   {530, 340},   {560, 420},   {576, 478},   {520, 488},   {476, 482},
-    {432, 488},   {376, 478},   {392, 420},   {422, 340},   {452, 292},   {447, 235.5}};
+const std::vector<Point> kSundress = {{450, 174}, {464, 170}, {478, 176}, {492, 170}, {506, 174},
+                                      {506, 196}, {504, 218}, {522, 254}, {540, 288}, {554, 316},
+                                      {520, 324}, {478, 320}, {436, 324}, {402, 316}, {416, 288},
+                                      {434, 254}, {452, 218}, {450, 196}};
 
 const std::vector<Point> kDotDress = {
-    {446, 188}, {470, 180}, {484, 188}, {498, 180}, {522, 188}, {516, 229}, {507, 292}, {526, 340},
-    {552, 420}, {566, 470}, {476, 478}, {386, 470}, {400, 420}, {426, 340}, {452, 292}, {446, 229}};
+    {446, 162}, {466, 156}, {478, 162}, {490, 156}, {510, 162}, {508, 192}, {505, 218}, {520, 254},
+    {536, 290}, {548, 318}, {478, 326}, {408, 318}, {420, 290}, {436, 254}, {451, 218}, {448, 192}};
 
-const std::vector<Point> kTShirt = {{448, 182},   {470, 176},   {484, 184},   {498, 176},
-                                    {520, 182},   {534, 207.2}, {522, 220.3}, {516, 215.9},
-                                    {508, 257.2}, {509, 300},   {476, 304},   {449, 300},
-                                    {448, 257.2}, {442, 215.9}, {434, 220.3}, {432, 207.2}};
+// Short sleeves over her shoulders and the tops of her arms.
+const std::vector<Point> kTShirt = {
+    {448, 160}, {466, 154}, {478, 160}, {490, 154}, {508, 160}, {523, 181}, {513, 192}, {507, 187},
+    {506, 218}, {508, 246}, {478, 250}, {448, 246}, {450, 218}, {449, 187}, {443, 192}, {433, 181}};
 
-const std::vector<Point> kSkirt = {{451, 292}, {476, 296}, {507, 292}, {524, 336},
-                                   {536, 376}, {476, 384}, {416, 376}, {428, 336}};
+const std::vector<Point> kSkirt = {{452, 240}, {478, 244}, {504, 240}, {516, 272},
+                                   {524, 298}, {478, 305}, {432, 298}, {440, 272}};
 
-void waistBand(cairo_t* cr, Color c, double y = 292) {
+void waistBand(cairo_t* cr, Color c, double y = body::kWaistY) {
     cairo_new_path(cr);
     cairo_move_to(cr, 452, y);
-    cairo_curve_to(cr, 468, y + 4, 490, y + 4, 507, y);
+    cairo_curve_to(cr, 466, y + 4, 490, y + 4, 504, y);
     stroke(cr, darken(c, 0.35), 7.5);
     stroke(cr, c, 5);
     cairo_new_path(cr);
@@ -471,15 +478,15 @@ void waistBand(cairo_t* cr, Color c, double y = 292) {
 void ownOutfit(cairo_t* cr) {
     const Color tee = hex(0xffb3d1), denim = hex(0x7fa7e0);
     clothShape(cr, kSkirt, denim);
-    for (double x : {446.0, 466.0, 486.0, 506.0}) {
+    for (double x : {450.0, 470.0, 490.0, 506.0}) {
         cairo_new_path(cr);
-        cairo_move_to(cr, x + 2, 302);
-        cairo_line_to(cr, x + (x - 476) * 0.35, 378);
+        cairo_move_to(cr, x + 1, 250);
+        cairo_line_to(cr, x + (x - 478) * 0.35, 298);
         stroke(cr, darken(denim, 0.2), 1);
         cairo_new_path(cr);
     }
     clothShape(cr, kTShirt, tee);
-    emoji(cr, "2764", 492, 230, 16);
+    emoji(cr, "2764", 490, 200, 16);
 }
 
 void drawDress(cairo_t* cr, int variant) {
@@ -491,61 +498,62 @@ void drawDress(cairo_t* cr, int variant) {
             clipTo(cr, kBallGown);
             for (int i = 0; i < 7; ++i) {
                 cairo_new_path(cr);
-                cairo_arc(cr, 360 + i * 38, 612, 22, kPi, 2 * kPi);
+                cairo_arc(cr, 388 + i * 30, 400, 17, kPi, 2 * kPi);
                 stroke(cr, withAlpha(palette::white, 0.7), 2.5);
             }
             cairo_new_path(cr);
             cairo_restore(cr);
-            sparkles(cr, {{430, 420}, {520, 450}, {470, 520}, {400, 560}, {552, 560}, {486, 380}},
-                     7);
+            sparkles(cr, {{440, 310}, {516, 322}, {470, 360}, {414, 374}, {542, 374}, {488, 280}},
+                     6);
             puffSleeves(cr, pink);
             waistBand(cr, palette::rose);
-            emoji(cr, "1f380", 480, 294, 26);
+            emoji(cr, "1f380", 478, 220, 24);
             break;
         }
         case 2: {
             const Color blue = hex(0x8fcfff);
-            smoothPath(cr, {{392, 462}, {476, 486}, {560, 462}, {562, 470}, {476, 492}, {390, 470}},
-                       true);
+            girl::smoothClosed(
+                cr, {{408, 314}, {478, 336}, {548, 314}, {550, 322}, {478, 342}, {406, 322}});
             outlined(cr, palette::white, 1);
             clothShape(cr, kPartyDress, blue);
-            for (double x : {450.0, 515.0}) {
+            for (double x : {451.0, 505.0}) {
                 cairo_new_path(cr);
-                cairo_move_to(cr, x, 190);
-                cairo_line_to(cr, x + (x < 480 ? -4 : 4), 178);
+                cairo_move_to(cr, x, 170);
+                cairo_line_to(cr, x + (x < 478 ? -3 : 3), 158);
                 stroke(cr, darken(blue, 0.2), 3);
                 cairo_new_path(cr);
             }
             puffSleeves(cr, blue);
             waistBand(cr, palette::white);
-            emoji(cr, "1f380", 478, 292, 30);
+            emoji(cr, "1f380", 478, 218, 28);
             break;
         }
         case 3: {
             const Color lilac = hex(0xb59af0);
-            clothShape(cr, kEveningGown, lilac);
-            sparkles(cr, {{462, 234}, {498, 220}, {472, 380}, {488, 470}, {450, 560}, {512, 600}},
+            clothShape(cr, kPrincessGown, lilac);
+            sparkles(cr, {{462, 196}, {494, 186}, {470, 280}, {488, 320}, {452, 366}, {510, 376}},
                      6);
+            puffSleeves(cr, lilac);
             waistBand(cr, hex(0xffd35c));
-            emoji(cr, "1f48e", 480, 294, 16);
+            emoji(cr, "1f48e", 478, 220, 15);
             break;
         }
         case 4: {
             const Color lemon = hex(0xffe27a);
-            for (double x : {455.0, 509.0}) {
+            for (double x : {455.0, 501.0}) {
                 cairo_new_path(cr);
-                cairo_move_to(cr, x, 198);
-                cairo_line_to(cr, x + (x < 480 ? -5 : 5), 176);
+                cairo_move_to(cr, x, 174);
+                cairo_line_to(cr, x + (x < 478 ? -4 : 4), 158);
                 stroke(cr, darken(lemon, 0.3), 2.2);
                 cairo_new_path(cr);
             }
             clothShape(cr, kSundress, lemon);
             cairo_save(cr);
             clipTo(cr, kSundress);
-            for (const Point p : {Point{466, 250}, Point{496, 270}, Point{430, 380},
-                                  Point{476, 350}, Point{526, 390}, Point{406, 450},
-                                  Point{466, 440}, Point{540, 455}, Point{500, 425}})
-                emoji(cr, "1f33c", p.x, p.y, 15);
+            for (const Point p : {Point{466, 196}, Point{494, 206}, Point{438, 280},
+                                  Point{478, 262}, Point{520, 282}, Point{420, 306},
+                                  Point{466, 302}, Point{534, 306}, Point{500, 296}})
+                emoji(cr, "1f33c", p.x, p.y, 14);
             cairo_restore(cr);
             waistBand(cr, palette::white);
             break;
@@ -555,24 +563,23 @@ void drawDress(cairo_t* cr, int variant) {
             clothShape(cr, kDotDress, red);
             cairo_save(cr);
             clipTo(cr, kDotDress);
-            for (int row = 0; row < 12; ++row)
-                for (int col = 0; col < 9; ++col) {
-                    circle(cr, 384 + col * 24 + (row % 2) * 12, 196 + row * 24, 3.6);
+            for (int row = 0; row < 9; ++row)
+                for (int col = 0; col < 8; ++col) {
+                    circle(cr, 396 + col * 22 + (row % 2) * 11, 168 + row * 22, 3.3);
                     fill(cr, palette::white);
                     cairo_new_path(cr);
                 }
             cairo_restore(cr);
             for (double side : {-1.0, 1.0}) {
-                smoothPath(cr,
-                           {{484, 186},
-                            {484 + side * 16, 181},
-                            {484 + side * 18, 192},
-                            {484 + side * 8, 198}},
-                           true);
+                girl::smoothClosed(cr, {{478, 160},
+                                        {478 + side * 15, 155},
+                                        {478 + side * 17, 165},
+                                        {478 + side * 7, 171}});
                 outlined(cr, palette::white, 1);
             }
+            puffSleeves(cr, red);
             waistBand(cr, hex(0x4a2a50));
-            roundedRect(cr, 473, 288, 11, 9, 2);
+            roundedRect(cr, 473, 214, 11, 9, 2);
             outlined(cr, hex(0xffd35c), 1);
             break;
         }
@@ -628,9 +635,9 @@ std::vector<Picture> pictureList() {
 
     // Variant 0 is asked for when a necklace or shoes are taken off: nothing to wear.
     for (int n = 0; n <= 5; ++n)
-        list.push_back(placed(numbered("Necklace_Use_Object_(", n, ").png"), {481, 570}, 80, 64,
+        list.push_back(placed(numbered("Necklace_Use_Object_(", n, ").png"), {481, 570}, 80, 110,
                               [n](cairo_t* cr) {
-                                  cairo_translate(cr, kNeckBase.x, kNeckBase.y);
+                                  cairo_translate(cr, body::kNeckBase.x, body::kNeckBase.y);
                                   drawNecklace(cr, n);
                               }));
     for (int n = 1; n <= 5; ++n)
@@ -642,7 +649,7 @@ std::vector<Picture> pictureList() {
         const Point at = n == 3               ? Point{454, 110}
                          : (n == 2 || n == 4) ? Point{455, 111}
                                               : Point{453, 108};
-        list.push_back(placed(numbered("shoeUse_", n, ".png"), at, 150, 80, [n](cairo_t* cr) {
+        list.push_back(placed(numbered("shoeUse_", n, ".png"), at, 150, 580, [n](cairo_t* cr) {
             if (n > 0) shoePair(cr, n);
         }));
     }

@@ -41,14 +41,6 @@ void heroine(cairo_t* cr, const Level& l) {
     }
     const bool spa = l.activity == Activity::Spa;
     girl::portrait(cr, cx - 6, 172, 222, {.towel = spa, .closedEyes = spa});
-    if (spa) {  // cucumber slices over her eyes
-        for (int side : {-1, 1}) {
-            circle(cr, cx - 6 + side * 29, 189, 17);
-            fillRadial(cr, cx - 6 + side * 29, 189, 17, hex(0xe8f8c8), hex(0x7cc44a));
-            stroke(cr, hex(0x3f8a2a), 3);
-            cairo_new_path(cr);
-        }
-    }
     EmojiLook prop{.outline = 5, .shadowOffset = 4, .rotationDeg = -14};
     if (l.activity == Activity::DressUp) {
         emoji(cr, "1f451", cx - 6, 66, 70, EmojiLook{.outline = 4, .shadowOffset = 3});

@@ -44,22 +44,14 @@ void outline(cairo_t* cr, Color fillColor, Color line, double width) {
     cairo_new_path(cr);
 }
 
-struct Pt {
-    double x, y;
-};
+using girl::Pt;
 
-// Catmull-Rom spline through the points, as cubic Bezier segments.
+// A Catmull-Rom spline through the points.
 void spline(cairo_t* cr, const std::vector<Pt>& p, bool closed) {
-    const int n = int(p.size());
-    auto at = [&](int i) { return closed ? p[((i % n) + n) % n] : p[std::clamp(i, 0, n - 1)]; };
-    cairo_new_path(cr);
-    cairo_move_to(cr, p[0].x, p[0].y);
-    for (int i = 0; i < (closed ? n : n - 1); ++i) {
-        const Pt p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
-                       p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
-    }
-    if (closed) cairo_close_path(cr);
+    if (closed)
+        girl::smoothClosed(cr, p);
+    else
+        girl::smoothOpen(cr, p);
 }
 
 // Mirrors the right half (x >= 0, top to bottom) into a closed left-right symmetric outline.
@@ -70,150 +62,74 @@ std::vector<Pt> symmetric(const std::vector<Pt>& rightHalf) {
     return all;
 }
 
-// Hair -------------------------------------------------------------------------------------
+// Head -------------------------------------------------------------------------------------
+
+// Her head is the one face of girl_look.h seen from the front, eyes at (0, 180).
+const girl::FaceView kView{38, 0, 3.5};
+
+// Later drawing in the view's face frame (y up).
+void faceFrame(cairo_t* cr) {
+    cairo_translate(cr, 0, 180);
+    cairo_scale(cr, 1, -1);
+}
 
 void hairBack(cairo_t* cr) {
-    spline(cr,
-           symmetric({{0, 12},
-                      {70, 14},
-                      {122, 52},
-                      {140, 130},
-                      {144, 220},
-                      {138, 290},
-                      {116, 330},
-                      {88, 338},
-                      {62, 322},
-                      {32, 332},
-                      {0, 334}}),
-           true);
-    fillVertical(cr, 10, kHair, 340, darken(kHair, 0.15));
-    stroke(cr, kHairLine, 4);
-    cairo_new_path(cr);
-    for (double x : {-104.0, -64.0, 64.0, 104.0}) {
-        spline(cr, {{x, 210}, {x * 1.06, 260}, {x * 0.98, 316}}, false);
-        stroke(cr, withAlpha(kHairLine, 0.5), 3);
-        cairo_new_path(cr);
-    }
+    faceFrame(cr);
+    girl::backHair(cr, kView, 4.1, 0.5, kHair);
 }
 
 void hairFront(cairo_t* cr) {
-    // Crown, a fringe swept to her left (longer on that side) and two side locks.
-    spline(cr,
-           {{-128, 200}, {-134, 110}, {-108, 42},  {-56, 12},   {0, 4},     {56, 12},   {108, 42},
-            {134, 110},  {128, 200},  {122, 238},  {110, 250},  {102, 226}, {100, 170}, {96, 132},
-            {80, 132},   {56, 114},   {28, 92},    {0, 80},     {-30, 78},  {-60, 84},  {-84, 98},
-            {-98, 118},  {-102, 170}, {-104, 226}, {-114, 250}, {-124, 238}},
-           true);
-    fillVertical(cr, 4, kHairLight, 250, kHair);
-    stroke(cr, kHairLine, 4);
-    cairo_new_path(cr);
-    cairo_arc(cr, -20, 110, 90, 1.18 * kPi, 1.46 * kPi);
-    stroke(cr, withAlpha(palette::white, 0.55), 7);
-    cairo_new_path(cr);
+    faceFrame(cr);
+    girl::fringe(cr, kView, kHair);
 }
 
 void bow(cairo_t* cr) {
-    gen::girl::bow(cr, 78, 50, 70, 18);
+    faceFrame(cr);
+    girl::hairBow(cr, kView);
 }
-
-// Face -------------------------------------------------------------------------------------
 
 void head(cairo_t* cr) {
+    faceFrame(cr);
     for (double side : {-1.0, 1.0}) {
-        ellipse(cr, side * 104, 196, 14, 20);
+        ellipse(cr, side * 2.5 * kView.unit, 0, 0.32 * kView.unit, 0.48 * kView.unit);
         outline(cr, kSkin, kSkinLine, 3);
     }
-    spline(cr,
-           symmetric({{0, 66}, {64, 72}, {102, 112}, {110, 176}, {100, 236}, {62, 276}, {0, 288}}),
-           true);
-    outline(cr, kSkin, kSkinLine, 3.5);
-    spline(cr, {{-4, 210}, {2, 216}, {8, 212}}, false);
-    stroke(cr, kSkinLine, 3);
-    cairo_new_path(cr);
-}
-
-void eye(cairo_t* cr, double cx, double cy, double side) {
-    ellipse(cr, cx, cy, 27, 31);
-    outline(cr, hex(0xfffbff), withAlpha(kInk, 0.3), 1.5);
-    circle(cr, cx + 2 * side, cy + 4, 21);
-    fillVertical(cr, cy - 17, tone::irisDark, cy + 25, lighten(tone::iris, 0.25));
-    cairo_new_path(cr);
-    circle(cr, cx + 2 * side, cy + 5, 10);
-    fill(cr, tone::pupil);
-    cairo_new_path(cr);
-    circle(cr, cx - 6 + 2 * side, cy - 5, 7);
-    fill(cr, palette::white);
-    cairo_new_path(cr);
-    circle(cr, cx + 8 + 2 * side, cy + 13, 3.5);
-    fill(cr, palette::white);
-    cairo_new_path(cr);
-    // Upper lash line with two flicks at the outer corner.
-    cairo_arc(cr, cx, cy + 6, 31, 1.08 * kPi, 1.92 * kPi);
-    stroke(cr, kInk, 5.5);
-    cairo_new_path(cr);
-    const double ox = cx + side * 27;
-    spline(cr, {{ox - side * 3, cy - 8}, {ox + side * 6, cy - 13}, {ox + side * 13, cy - 18}},
-           false);
-    stroke(cr, kInk, 3.5);
-    spline(cr, {{ox - side * 9, cy - 18}, {ox - side * 2, cy - 25}, {ox + side * 5, cy - 30}},
-           false);
-    stroke(cr, kInk, 3);
-    cairo_new_path(cr);
+    girl::faceSkin(cr, kView);
+    girl::nose(cr, kView);
 }
 
 void eyesOpen(cairo_t* cr) {
-    eye(cr, -45, 190, -1);
-    eye(cr, 45, 190, 1);
+    faceFrame(cr);
+    girl::openEyes(cr, kView);
 }
 
 void eyesClosed(cairo_t* cr) {
-    for (double side : {-1.0, 1.0}) {
-        const double cx = side * 45, cy = 182;
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, 26, 0.15 * kPi, 0.85 * kPi);
-        stroke(cr, kInk, 5.5);
-        cairo_new_path(cr);
-        for (double a : {0.3, 0.5, 0.7}) {
-            const double x = cx + 26 * std::cos(a * kPi), y = cy + 26 * std::sin(a * kPi);
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x + (x - cx) * 0.3, y + 9);
-        }
-        stroke(cr, kInk, 3);
-        cairo_new_path(cr);
-    }
+    faceFrame(cr);
+    girl::closedEyes(cr, kView);
 }
 
 void brows(cairo_t* cr) {
-    for (double side : {-1.0, 1.0}) {
-        spline(cr, {{side * 22, 147}, {side * 44, 134}, {side * 70, 142}}, false);
-        stroke(cr, tone::brow, 6);
-        cairo_new_path(cr);
-    }
+    faceFrame(cr);
+    girl::brows(cr, kView, tone::brow);
 }
 
 void cheeks(cairo_t* cr) {
-    for (double side : {-1.0, 1.0}) {
-        ellipse(cr, side * 72, 222, 22, 13);
-        fillRadial(cr, side * 72, 222, 22, withAlpha(tone::cheek, 0.75), withAlpha(tone::cheek, 0));
-        cairo_new_path(cr);
-    }
-    sparkle(cr, -86, 214, 6);
+    faceFrame(cr);
+    girl::rosyCheeks(cr, kView, tone::cheek, 0.8);
+    const Pt glint = kView.at({-girl::face::kCheek.x - 0.3, girl::face::kCheek.y + 0.2});
+    sparkle(cr, glint.x, glint.y, 6);
     fill(cr, withAlpha(palette::white, 0.9));
     cairo_new_path(cr);
 }
 
 void mouthSmile(cairo_t* cr) {
-    spline(cr, {{-16, 240}, {-8, 249}, {8, 249}, {16, 240}}, false);
-    stroke(cr, tone::lipsLine, 4.5);
-    cairo_new_path(cr);
+    faceFrame(cr);
+    girl::lips(cr, kView, tone::lips);
 }
 
 void mouthOpen(cairo_t* cr) {
-    spline(cr, symmetric({{0, 237}, {15, 239}, {12, 255}, {0, 262}}), true);
-    outline(cr, hex(0xb8325a), hex(0x8e2446), 2.5);
-    ellipse(cr, 0, 255, 8, 4.5);
-    fill(cr, hex(0xff8aa6));
-    cairo_new_path(cr);
+    faceFrame(cr);
+    girl::openMouth(cr, kView);
 }
 
 // Body -------------------------------------------------------------------------------------

@@ -23,12 +23,14 @@ constexpr Pt kDesignOfLocalOrigin{670 - kLayerWidth / 2.0, 200 - kLayerHeight / 
 constexpr Pt kCharacterCentre{512, 385};  // design; the full-screen pictures
 constexpr double kPi = 3.14159265358979323846;
 
-// Face frame: origin midway between the eye whites at local (259, 553) and (380, 517).
+// Face frame: origin midway between the eye whites at local (259, 553) and (380, 517); her face
+// seen from there, her head turned a little to her left.
 const FaceFrame kFace{{319.5, 535}, -16.57};
-const Eye kEyeLeft{{-63.1, 0}, 37, 25, 19, -4};
-const Eye kEyeRight{{63.1, 0}, 33, 23, 17.5, 4};
+const FaceView kView{63.1, 0.07, 3, 0.2};
+const Eye kEyeLeft = kView.eye(-1);
+const Eye kEyeRight = kView.eye(1);
 // The eye balls are centred on their rest points, so their irises are drawn mid-picture.
-constexpr double kIrisLeftRadius = 22, kIrisRightRadius = 20;
+const double kIrisLeftRadius = kView.irisRadius(-1), kIrisRightRadius = kView.irisRadius(1);
 
 // A rubbing zone in local space: centre, radii and angle of the fitted ellipse.
 struct Zone {
@@ -55,33 +57,10 @@ Pt hintHalfSize(const Zone& zone) {
     return {std::ceil(e.x + 12), std::ceil(e.y + 12)};
 }
 
-// Face outline, hair and lips in face coordinates.
-const std::vector<Pt> kFaceOutline = {
-    {-10, 185}, {-110, 168}, {-165, 100}, {-183, 0},  {-180, -80}, {-155, -145}, {-95, -188},
-    {5, -207},  {65, -188},  {103, -135}, {118, -45}, {122, 55},   {100, 140},   {45, 178}};
-// Long: past her shoulders, falling behind the cape.
-const std::vector<Pt> kBackHair = {{-236, -300}, {-256, -110}, {-250, 60},   {-220, 190},
-                                   {-145, 268},  {-20, 298},   {95, 278},    {168, 198},
-                                   {190, 70},    {190, -90},   {196, -240},  {186, -380},
-                                   {120, -430},  {-40, -440},  {-190, -430}, {-250, -380}};
-const std::vector<Pt> kFringe = {{125, 40},   {140, 150},  {104, 226},  {20, 264},   {-92, 256},
-                                 {-178, 202}, {-208, 100}, {-214, 0},   {-206, -90}, {-186, -42},
-                                 {-178, 40},  {-152, 96},  {-122, 104}, {-96, 116},  {-68, 100},
-                                 {-42, 114},  {-14, 102},  {14, 116},   {44, 100},   {72, 110},
-                                 {98, 94},    {118, 80}};
-
-struct Lips {
-    std::vector<Pt> upper, lower, seam;
-};
-const Lips kLipShape{
-    {{-33, -113}, {-16, -109}, {2, -103}, {14, -108}, {27, -102}, {45, -107}, {57, -117}},
-    {{57, -117}, {46, -131}, {24, -145}, {0, -140}, {-19, -127}, {-33, -113}},
-    {{-31, -114}, {-5, -120}, {14, -123}, {34, -121}, {55, -117}}};
-
 // ---------------------------------------------------------------- the room and the girl
 
 void faceOutline(cairo_t* cr) {
-    smoothClosed(cr, kFaceOutline);
+    girl::faceOutline(cr, kView);
 }
 
 // Everything below draws in design coordinates (y up).
@@ -167,9 +146,7 @@ void room(cairo_t* cr) {
 void backHair(cairo_t* cr) {
     cairo_save(cr);
     kFace.enter(cr);
-    smoothClosed(cr, kBackHair);
-    fillVertical(cr, 300, tone::hairLight, -250, tone::hairDark);
-    stroke(cr, darken(tone::hairDark, 0.15), 3);
+    backHair(cr, kView, 7.4, 0.5, tone::hair);
     cairo_restore(cr);
     cairo_new_path(cr);
 }
@@ -177,47 +154,47 @@ void backHair(cairo_t* cr) {
 // The neck's outline, from its top-left corner (local coordinates).
 void neck(cairo_t* cr, double topLeft) {
     cairo_new_path(cr);
-    cairo_move_to(cr, topLeft, 200);
-    cairo_line_to(cr, 236, 380);
-    cairo_line_to(cr, 316, 380);
-    cairo_line_to(cr, 322, 200);
+    cairo_move_to(cr, topLeft, 240);
+    cairo_line_to(cr, 222, 380);
+    cairo_line_to(cr, 326, 380);
+    cairo_line_to(cr, 334, 240);
     cairo_close_path(cr);
 }
 
 // Neck and the salon cape, upright below the tilted head (local coordinates).
 void body(cairo_t* cr) {
-    neck(cr, 228);
+    neck(cr, 212);
     fill(cr, tone::skin);
     stroke(cr, tone::skinLine, 3);
     cairo_new_path(cr);
     // Shadow of the chin on the neck, kept inside its outline.
     cairo_save(cr);
-    neck(cr, 230);
+    neck(cr, 214);
     cairo_clip(cr);
-    ellipse(cr, 275, 330, 70, 38);
+    ellipse(cr, 272, 345, 80, 36);
     fill(cr, withAlpha(tone::skinShade, 0.9));
     cairo_restore(cr);
     cairo_new_path(cr);
     // Cape with a frilly collar.
-    cairo_move_to(cr, 40, -80);
-    cairo_curve_to(cr, 60, 150, 150, 215, 240, 232);
-    cairo_line_to(cr, 310, 232);
-    cairo_curve_to(cr, 400, 215, 490, 150, 520, -80);
+    cairo_move_to(cr, 30, -80);
+    cairo_curve_to(cr, 50, 180, 140, 262, 232, 280);
+    cairo_line_to(cr, 316, 280);
+    cairo_curve_to(cr, 408, 262, 498, 180, 522, -80);
     cairo_close_path(cr);
-    fillVertical(cr, 232, hex(0xffa8d2), -80, hex(0xf27ab4));
+    fillVertical(cr, 280, hex(0xffa8d2), -80, hex(0xf27ab4));
     stroke(cr, hex(0xd9589a), 3);
     cairo_save(cr);
     cairo_clip(cr);
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 9; ++col) {
-            circle(cr, 70 + col * 55 + (row % 2) * 27, 190 - row * 50, 7);
+            circle(cr, 70 + col * 55 + (row % 2) * 27, 238 - row * 50, 7);
             fill(cr, withAlpha(palette::white, 0.7));
         }
     cairo_restore(cr);
     cairo_new_path(cr);
     for (int i = 0; i < 7; ++i) {
-        const double x = 200 + i * 25;
-        circle(cr, x, 236 - std::abs(i - 3) * 3, 15);
+        const double x = 199 + i * 25;
+        circle(cr, x, 284 - std::abs(i - 3) * 3, 15);
         fill(cr, palette::white);
         stroke(cr, hex(0xf0c0dc), 2);
     }
@@ -227,15 +204,9 @@ void body(cairo_t* cr) {
 void faceSkin(cairo_t* cr) {
     cairo_save(cr);
     kFace.enter(cr);
-    faceOutline(cr);
-    fill(cr, tone::skin);
-    stroke(cr, tone::skinLine, 3);
-    cairo_new_path(cr);
-    // Nose: one soft curve and a tiny highlight.
-    smoothOpen(cr, {{6, -44}, {16, -62}, {9, -74}});
-    stroke(cr, tone::skinLine, 3);
-    circle(cr, 2, -58, 3);
-    fill(cr, withAlpha(palette::white, 0.7));
+    girl::faceSkin(cr, kView);
+    rosyCheeks(cr, kView, tone::cheek, 0.35);
+    nose(cr, kView);
     cairo_restore(cr);
     cairo_new_path(cr);
 }
@@ -259,9 +230,7 @@ void eyeRing(cairo_t* cr, const Eye& eye) {
     outer.halfWidth += 12;
     outer.upper += 14;
     outer.lower += 11;
-    almond(cr, outer);
-    fill(cr, tone::skin);
-    cairo_new_path(cr);
+    skinOver(cr, kView, [&](cairo_t* c) { almond(c, outer); });
     Eye crease = eye;
     crease.upper += 9;
     crease.halfWidth -= 4;
@@ -395,14 +364,8 @@ void eyeLashes(cairo_t* cr, int colour) {
     lashes(cr, kEyeRight, 1, c, 4.0);
 }
 
-// Brows from the outer end to the inner end, swelling toward the nose.
-void brows(cairo_t* cr, int colour) {
-    const Color c = mk::kBrow[colour - 1];
-    ribbon(cr, {{-117, 48}, {-100, 65}, {-75, 74}, {-50, 76}, {-26, 70}, {-9, 59}}, 3, 12, 13);
-    fill(cr, c);
-    ribbon(cr, {{105, 48}, {90, 59}, {70, 62}, {52, 55}, {37, 41}}, 3, 10, 11);
-    fill(cr, c);
-    cairo_new_path(cr);
+void eyeBrows(cairo_t* cr, int colour) {
+    brows(cr, kView, mk::kBrow[colour - 1]);
 }
 
 void blush(cairo_t* cr, int colour) {
@@ -421,46 +384,13 @@ void blush(cairo_t* cr, int colour) {
     cairo_new_path(cr);
 }
 
-void lipsPath(cairo_t* cr) {
-    std::vector<Pt> all = kLipShape.upper;
-    all.insert(all.end(), kLipShape.lower.begin() + 1, kLipShape.lower.end() - 1);
-    smoothClosed(cr, all);
-}
-
 void lips(cairo_t* cr, int colour) {
-    const Color c = mk::kLips[colour - 1];
-    lipsPath(cr);
-    fillVertical(cr, -100, darken(c, 0.08), -146, lighten(c, 0.12));
-    stroke(cr, darken(c, 0.3), 2.5);
-    smoothOpen(cr, kLipShape.seam);
-    stroke(cr, darken(c, 0.4), 2.5);
-    ellipse(cr, 12, -134, 14, 4);
-    fill(cr, withAlpha(palette::white, 0.55));
-    cairo_new_path(cr);
+    girl::lips(cr, kView, mk::kLips[colour - 1]);
 }
 
 void fringe(cairo_t* cr) {
-    smoothClosed(cr, kFringe);
-    fillVertical(cr, 264, tone::hairLight, -90, tone::hair);
-    stroke(cr, tone::hairDark, 3);
-    cairo_new_path(cr);
-    // A few strands and a shine band.
-    for (const std::vector<Pt>& s : {std::vector<Pt>{{90, 210}, {40, 170}, {0, 118}},
-                                     std::vector<Pt>{{30, 235}, {-40, 180}, {-70, 112}},
-                                     std::vector<Pt>{{-60, 240}, {-130, 180}, {-150, 110}},
-                                     std::vector<Pt>{{-170, 160}, {-196, 60}, {-200, -40}}}) {
-        smoothOpen(cr, s);
-        stroke(cr, withAlpha(tone::hairDark, 0.55), 3);
-    }
-    smoothOpen(cr, {{-120, 230}, {-40, 246}, {60, 230}});
-    stroke(cr, withAlpha(palette::white, 0.45), 9);
-    cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 70, 236);
-    cairo_rotate(cr, 0.35);
-    cairo_scale(cr, 1, -1);
-    gen::girl::bow(cr, 0, 0, 96, 0);
-    cairo_restore(cr);
+    girl::fringe(cr, kView, tone::hair);
+    hairBow(cr, kView);
 }
 
 // ---------------------------------------------------------------- hints
@@ -513,9 +443,9 @@ std::vector<Picture> facePictures() {
                     }});
     list.push_back({"Character_Layer.png", kLayerWidth, kLayerHeight, [](cairo_t*) {}});
 
-    list.push_back(facePicture(kFace, "White_Part_1.png", {259, 553}, 96, 80,
+    list.push_back(facePicture(kFace, "White_Part_1.png", {259, 553}, 104, 92,
                                [](cairo_t* cr) { eyeWhite(cr, kEyeLeft); }));
-    list.push_back(facePicture(kFace, "White_Part_2.png", {380, 517}, 88, 74,
+    list.push_back(facePicture(kFace, "White_Part_2.png", {380, 517}, 96, 84,
                                [](cairo_t* cr) { eyeWhite(cr, kEyeRight); }));
     list.push_back({"Eye_Ball_1.png", 48, 48, [](cairo_t* cr) {
                         parentSpace(cr, {0, 0}, 48, 48);
@@ -525,7 +455,7 @@ std::vector<Picture> facePictures() {
                         parentSpace(cr, {0, 0}, 44, 44);
                         iris(cr, {0, 0}, kIrisRightRadius, tone::iris);
                     }});
-    list.push_back(facePicture(kFace, "Hair.png", {255, 729}, 540, 480, fringe));
+    list.push_back(facePicture(kFace, "Hair.png", {255, 729}, 560, 620, fringe));
 
     auto numbered = [](const char* pattern, int n) {
         char buffer[96];
@@ -545,7 +475,7 @@ std::vector<Picture> facePictures() {
         list.push_back(facePicture(kFace, numbered("Eye_Lash__Use_Character_Object_(%d).png", n),
                                    {310, 543}, 280, 180, [n](cairo_t* cr) { eyeLashes(cr, n); }));
         list.push_back(facePicture(kFace, numbered("Eye_Bro__Use_Character_Object_(%d).png", n),
-                                   {324, 596}, 280, 130, [n](cairo_t* cr) { brows(cr, n); }));
+                                   {324, 596}, 280, 130, [n](cairo_t* cr) { eyeBrows(cr, n); }));
         list.push_back(facePicture(kFace, numbered("Lips_Use_Character_Object_(%d).png", n),
                                    {293, 415}, 140, 100, [n](cairo_t* cr) { lips(cr, n); }));
     }

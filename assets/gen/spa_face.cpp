@@ -18,24 +18,16 @@ namespace {
 using namespace gen;
 using namespace gen::girl;
 
-// Face frame: origin midway between the eyes, tilted like the line through them.
+// Face frame: origin midway between the eyes, tilted like the line through them; her face
+// seen from there, her head turned a little to her left.
 const FaceFrame kFace{{570, 418.5}, -18.81};
-const Eye kEyeLeft{{-72.9, 0}, 40, 27, 20, -4};
-const Eye kEyeRight{{72.9, 0}, 36, 25, 18, 4};
-constexpr Pt kIrisLeft{-71, -1}, kIrisRight{72, -1};
-constexpr double kIrisLeftRadius = 24, kIrisRightRadius = 22;
+const FaceView kView{72.9, 0.07, 3, 0.2};
+const Eye kEyeLeft = kView.eye(-1);
+const Eye kEyeRight = kView.eye(1);
+const Pt kIrisLeft{kEyeLeft.centre.x, face::kIrisRise*kView.unit},
+    kIrisRight{kEyeRight.centre.x, face::kIrisRise*kView.unit};
+const double kIrisLeftRadius = kView.irisRadius(-1), kIrisRightRadius = kView.irisRadius(1);
 
-const std::vector<Pt> kFaceOutline = {{0, 226},    {-92, 204},  {-158, 128},  {-182, 35},
-                                      {-184, -35}, {-172, -85}, {-142, -130}, {-96, -168},
-                                      {-36, -198}, {15, -202},  {56, -182},   {96, -122},
-                                      {113, -40},  {119, 45},   {114, 125},   {86, 200}};
-// The head behind the face and the hair fanned out on the pillow.
-const std::vector<Pt> kBackHair = {{-200, 130},  {-248, 40},  {-266, -80}, {-252, -190},
-                                   {-190, -252}, {-80, -262}, {40, -250},  {132, -200},
-                                   {172, -90},   {182, 40},   {160, 160},  {0, 250}};
-const std::vector<Pt> kBrowLeft = {{-112, 64}, {-90, 76}, {-62, 82}, {-38, 80}, {-20, 71}};
-const std::vector<Pt> kBrowRight = {{108, 59}, {92, 66}, {74, 65}, {55, 57}};
-const std::vector<Pt> kMouth = {{-34, -124}, {-10, -134}, {14, -132}, {30, -121}};
 const Color kBrowColour = tone::brow;
 
 // Where the turban towel's lower edge crosses the forehead: above every mask check point.
@@ -44,7 +36,7 @@ double towelEdge(double u) {
 }
 
 void faceOutline(cairo_t* cr) {
-    smoothClosed(cr, kFaceOutline);
+    girl::faceOutline(cr, kView);
 }
 
 Eye grownEye(Eye eye, double by) {
@@ -95,20 +87,14 @@ void girl(cairo_t* cr) {
     // Hair fanned out on the pillow, behind everything.
     cairo_save(cr);
     kFace.enter(cr);
-    smoothClosed(cr, kBackHair);
-    fillVertical(cr, 200, tone::hairLight, -262, tone::hairDark);
-    stroke(cr, darken(tone::hairDark, 0.15), 3);
-    for (double u : {-220.0, -150.0, 90.0, 140.0}) {
-        smoothOpen(cr, {{u * 0.8, -120}, {u, -190}, {u * 0.9, -240}});
-        stroke(cr, withAlpha(tone::hairDark, 0.6), 3);
-    }
+    backHair(cr, kView, 3.6, 0.5, tone::hair);
     cairo_restore(cr);
     // Neck and the bath towel round her shoulders, upright below the tilted head.
     cairo_new_path(cr);
-    cairo_move_to(cr, 452, 120);
-    cairo_line_to(cr, 462, 280);
-    cairo_line_to(cr, 540, 280);
-    cairo_line_to(cr, 548, 120);
+    cairo_move_to(cr, 446, 120);
+    cairo_line_to(cr, 456, 280);
+    cairo_line_to(cr, 548, 280);
+    cairo_line_to(cr, 556, 120);
     cairo_close_path(cr);
     fill(cr, tone::skin);
     stroke(cr, tone::skinLine, 3);
@@ -128,32 +114,14 @@ void girl(cairo_t* cr) {
 
     cairo_save(cr);
     kFace.enter(cr);
-    faceOutline(cr);
-    fill(cr, tone::skin);
-    stroke(cr, tone::skinLine, 3);
-    cairo_new_path(cr);
-    // Cheeks, nose and a relaxed smile.
-    for (const Pt& c : {Pt{-118, -72}, Pt{82, -66}}) {
-        ellipse(cr, c.x, c.y, 34, 20);
-        fillRadial(cr, c.x, c.y, 34, withAlpha(tone::cheek, 0.35), withAlpha(tone::cheek, 0));
-    }
-    smoothOpen(cr, {{4, -40}, {14, -58}, {6, -70}});
-    stroke(cr, tone::skinLine, 3);
-    circle(cr, -2, -54, 3.5);
-    fill(cr, withAlpha(palette::white, 0.7));
-    smoothClosed(
-        cr, {{-34, -124}, {-12, -120}, {0, -123}, {12, -119}, {30, -121}, {14, -138}, {-12, -138}});
-    fill(cr, tone::lips);
-    stroke(cr, darken(tone::lips, 0.25), 2);
-    smoothOpen(cr, kMouth);
-    stroke(cr, darken(tone::lips, 0.4), 2.5);
-    // Brows, and a lock escaping the towel at the left temple.
-    ribbon(cr, kBrowLeft, 4, 11, 12);
-    fill(cr, kBrowColour);
-    ribbon(cr, kBrowRight, 4, 10, 11);
-    fill(cr, kBrowColour);
-    ribbon(cr, {{-150, 150}, {-178, 80}, {-186, 10}}, 18, 12, 2);
-    fillVertical(cr, 150, tone::hairLight, 10, tone::hair);
+    faceSkin(cr, kView);
+    rosyCheeks(cr, kView, tone::cheek, 0.6);
+    nose(cr, kView);
+    lips(cr, kView, tone::lips);
+    // Brows (the stray hairs grow on them), and a lock escaping the towel at her right temple.
+    brows(cr, kView, kBrowColour);
+    ribbon(cr, {{-196, 168}, {-226, 90}, {-232, 10}}, 20, 13, 2);
+    fillVertical(cr, 168, tone::hairLight, 10, tone::hair);
     cairo_new_path(cr);
     // The eye openings, where the eye whites below show through.
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -178,6 +146,11 @@ void openEyeLines(cairo_t* cr) {
     }
     lashes(cr, kEyeLeft, -1, tone::lash, 5);
     lashes(cr, kEyeRight, 1, tone::lash, 4.5);
+}
+
+void closedEyeOn(cairo_t* cr, const Eye& eye, int outerSide) {
+    skinOver(cr, kView, [&](cairo_t* c) { almond(c, closedLid(eye)); });
+    closedEye(cr, eye, outerSide, tone::lash);
 }
 
 void darkCircle(cairo_t* cr, const Eye& eye) {
@@ -229,7 +202,7 @@ void mask(cairo_t* cr, int kind) {
     cairo_new_path(cr);
     Scatter r{unsigned(kind * 977)};
     for (int i = 0; i < 70; ++i) {
-        const double u = -180 + r.next() * 300, v = -200 + r.next() * 400;
+        const double u = -220 + r.next() * 380, v = -210 + r.next() * 410;
         const double size = 3 + r.next() * 6;
         if (kind == 1) {
             circle(cr, u, v, size);
@@ -295,17 +268,17 @@ void turban(cairo_t* cr) {
     const Color towel = hex(0xffc6dd), fold = hex(0xf29cc2);
     // The wrap: its lower edge follows the forehead, then it rises round the head.
     cairo_new_path(cr);
-    cairo_move_to(cr, -214, towelEdge(-214) - 6);
-    for (double u = -200; u <= 160; u += 20) cairo_line_to(cr, u, towelEdge(u) - 6);
-    const std::vector<Pt> top = {{160, towelEdge(160) - 6},
-                                 {176, 230},
-                                 {158, 300},
-                                 {100, 346},
-                                 {0, 362},
-                                 {-112, 350},
-                                 {-200, 300},
-                                 {-230, 230},
-                                 {-214, towelEdge(-214) - 6}};
+    cairo_move_to(cr, -244, towelEdge(-244) - 6);
+    for (double u = -230; u <= 196; u += 20) cairo_line_to(cr, u, towelEdge(u) - 6);
+    const std::vector<Pt> top = {{196, towelEdge(196) - 6},
+                                 {210, 230},
+                                 {186, 306},
+                                 {112, 352},
+                                 {0, 366},
+                                 {-126, 354},
+                                 {-224, 302},
+                                 {-258, 230},
+                                 {-244, towelEdge(-244) - 6}};
     for (size_t i = 0; i + 1 < top.size(); ++i) {
         const Pt a = top[i], b = top[i + 1];
         const Pt before = top[i == 0 ? 0 : i - 1], after = top[std::min(i + 2, top.size() - 1)];
@@ -326,14 +299,14 @@ void turban(cairo_t* cr) {
     }
     Scatter r{41};
     for (int i = 0; i < 220; ++i) {
-        circle(cr, -230 + r.next() * 410, 130 + r.next() * 240, 1.3);
+        circle(cr, -260 + r.next() * 470, 130 + r.next() * 240, 1.3);
         fill(cr, withAlpha(palette::white, 0.5));
     }
     // The band along the forehead.
     cairo_new_path(cr);
-    cairo_move_to(cr, -220, towelEdge(-220) - 6);
-    for (double u = -200; u <= 170; u += 20) cairo_line_to(cr, u, towelEdge(u) - 6);
-    for (double u = 170; u >= -220; u -= 20) cairo_line_to(cr, u, towelEdge(u) + 22);
+    cairo_move_to(cr, -250, towelEdge(-250) - 6);
+    for (double u = -230; u <= 210; u += 20) cairo_line_to(cr, u, towelEdge(u) - 6);
+    for (double u = 210; u >= -250; u -= 20) cairo_line_to(cr, u, towelEdge(u) + 22);
     cairo_close_path(cr);
     fill(cr, lighten(towel, 0.2));
     stroke(cr, withAlpha(fold, 0.8), 3);
@@ -385,12 +358,10 @@ std::vector<Picture> spaFacePictures() {
         iris(cr, kIrisRight, kIrisRightRadius, tone::iris);
     }));
     list.push_back(facePicture(kFace, "spa_Eye_Lash.png", {566, 419}, 300, 170, openEyeLines));
-    list.push_back(
-        facePicture(kFace, "spa_CLoseEye_left.png", {501, 442}, 124, 104,
-                    [](cairo_t* cr) { closedEye(cr, kEyeLeft, -1, tone::skin, tone::lash); }));
-    list.push_back(
-        facePicture(kFace, "spa_CLoseEye_right.png", {639, 395}, 116, 96,
-                    [](cairo_t* cr) { closedEye(cr, kEyeRight, 1, tone::skin, tone::lash); }));
+    list.push_back(facePicture(kFace, "spa_CLoseEye_left.png", {501, 442}, 124, 104,
+                               [](cairo_t* cr) { closedEyeOn(cr, kEyeLeft, -1); }));
+    list.push_back(facePicture(kFace, "spa_CLoseEye_right.png", {639, 395}, 116, 96,
+                               [](cairo_t* cr) { closedEyeOn(cr, kEyeRight, 1); }));
     list.push_back(facePicture(kFace, "spa_eye_blakage_left.png", {513, 431}, 130, 110,
                                [](cairo_t* cr) { darkCircle(cr, kEyeLeft); }));
     list.push_back(facePicture(kFace, "spa_eye_blakage_right.png", {636, 383}, 124, 104,
