@@ -286,9 +286,9 @@ void addVariants(std::vector<Picture>& list, const std::string& prefix, Point de
 std::vector<Picture> pictureList() {
     std::vector<Picture> list = {
         onScreen("Character_.png", {485, 397}, 400, 720, body),
-        onScreen("White-Part.png", {495, 646}, 80, 48, eyeWhites, true),
-        onScreen("Eye_Ball.png", {494, 645}, 80, 48, eyeBalls, true),
-        onScreen("Hand.png", {409, 496}, 150, 160, forearm),
+        onScreen("White-Part.png", {495, 646}, 80, 64, eyeWhites, true),
+        onScreen("Eye_Ball.png", {494, 645}, 80, 64, eyeBalls, true),
+        onScreen("Hand.png", {409, 496}, 150, 190, forearm),
         onScreen("Shadow-2.png", {463, 89}, 180, 240, floorShadow),
     };
     addVariants(list, "Lip_", {488, 616}, 64, 96, mk::kLips, lips);

@@ -635,7 +635,7 @@ std::vector<Picture> pictureList() {
 
     // Variant 0 is asked for when a necklace or shoes are taken off: nothing to wear.
     for (int n = 0; n <= 5; ++n)
-        list.push_back(placed(numbered("Necklace_Use_Object_(", n, ").png"), {481, 570}, 80, 110,
+        list.push_back(placed(numbered("Necklace_Use_Object_(", n, ").png"), {481, 570}, 80, 130,
                               [n](cairo_t* cr) {
                                   cairo_translate(cr, body::kNeckBase.x, body::kNeckBase.y);
                                   drawNecklace(cr, n);
@@ -660,7 +660,7 @@ std::vector<Picture> pictureList() {
     for (int n = 0; n <= 5; ++n)
         list.push_back(placed(numbered("Dress_Use_ (", n, ").png"),
                               n == 0 ? Point{477, 495} : Point{474, 331}, n == 0 ? 200 : 340,
-                              n == 0 ? 240 : 600, [n](cairo_t* cr) { drawDress(cr, n); }));
+                              n == 0 ? 280 : 600, [n](cairo_t* cr) { drawDress(cr, n); }));
 
     // The rail pictures and, over them, the invisible touch areas that choose a dress.
     const Point rail[5] = {{813, 407}, {860, 437}, {888, 419}, {966, 399}, {989, 456}};

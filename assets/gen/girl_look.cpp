@@ -379,7 +379,7 @@ double FaceView::eyeScale(int side) const {
 Eye FaceView::eye(int side) const {
     const double k = unit * eyeScale(side);
     return {at({double(side), 0}), face::kEyeHalfWidth * k, face::kEyeUpper * k,
-            face::kEyeLower * k, 0};
+            face::kEyeLower * k, side * face::kEyeTiltDeg};
 }
 
 double FaceView::irisRadius(int side) const {

@@ -74,8 +74,9 @@ void closedEye(cairo_t* cr, const Eye& eye, int outerSide, Color line);
 
 // Her face in face units (front view)
 namespace face {
-inline constexpr double kEyeHalfWidth = 0.6, kEyeUpper = 0.56, kEyeLower = 0.28;
-inline constexpr double kIrisRadius = 0.34, kIrisRise = 0.05;  // a little above the middle
+inline constexpr double kEyeHalfWidth = 0.6, kEyeUpper = 0.56, kEyeLower = 0.24;
+inline constexpr double kEyeTiltDeg = 4;  // outer corners lifted a little: a cheerful look
+inline constexpr double kIrisRadius = 0.33, kIrisRise = 0.05;  // a little above the middle
 inline constexpr double kMouthY = -1.72;                       // the middle of her lips
 inline constexpr Pt kCheek = {1.5, -1.05};                     // rosy cheeks at (-x, y) and (x, y)
 inline constexpr Pt kBow = {1.85, 3.25};                       // her bow, above her left temple

@@ -192,7 +192,7 @@ void spots(cairo_t* cr) {
 
 void mask(cairo_t* cr, int kind) {
     cairo_save(cr);
-    clipToSkin(cr, 2);  // hugs the lids: some check points lie right under the eyes
+    clipToSkin(cr, 1);  // hugs the lids: some checkpoints lie right under the eyes
     faceOutline(cr);
     const Color base[3] = {hex(0x9fd8ff), hex(0xfffcf4), hex(0xa9e5a4)};
     const Color edge[3] = {hex(0x5fb4e8), hex(0xe6d6e8), hex(0x6fc06a)};
@@ -225,7 +225,7 @@ void mask(cairo_t* cr, int kind) {
 
 void dirt(cairo_t* cr, int kind) {
     cairo_save(cr);
-    clipToSkin(cr, 3);
+    clipToSkin(cr, 2);
     Scatter r{unsigned(kind * 131)};
     if (kind == 1) {  // mud smudges
         const double blobs[][3] = {{-120, 40, 26},  {-60, 140, 20}, {40, 150, 18},
@@ -271,8 +271,8 @@ void turban(cairo_t* cr) {
     cairo_move_to(cr, -244, towelEdge(-244) - 6);
     for (double u = -230; u <= 196; u += 20) cairo_line_to(cr, u, towelEdge(u) - 6);
     const std::vector<Pt> top = {{196, towelEdge(196) - 6},
-                                 {210, 230},
-                                 {186, 306},
+                                 {198, 228},
+                                 {174, 300},
                                  {112, 352},
                                  {0, 366},
                                  {-126, 354},

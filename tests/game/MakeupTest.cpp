@@ -58,21 +58,14 @@ Image frame() {
     return engine::Director::instance().captureFrame();
 }
 
-Image resourcePicture(const std::string& name) {
-    return Image::loadPngFile(engine::Files::instance().fullPathForResource(name));
-}
-
 // The alphas of a sprite's picture around a point of the scene layer (radius in pixels).
 std::vector<int> alphasNear(const Sprite* sprite, const Image& picture, int x, int y, int radius) {
     std::vector<int> alphas;
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
-            const Vec2 l =
-                sprite->convertToNodeSpace(Vec2(float(x + dx) + 0.5f, float(y + dy) + 0.5f));
-            const int px = int(std::floor(l.x)), row = picture.height - 1 - int(std::floor(l.y));
-            if (px < 0 || px >= picture.width || row < 0 || row >= picture.height) continue;
-            alphas.push_back(
-                picture.pixels[(size_t(row) * size_t(picture.width) + size_t(px)) * 4 + 3]);
+            const int a =
+                alphaUnder(sprite, picture, Vec2(float(x + dx) + 0.5f, float(y + dy) + 0.5f));
+            if (a >= 0) alphas.push_back(a);
         }
     return alphas;
 }
@@ -276,6 +269,29 @@ TEST_F(Makeup, EveryCheckPointCanBeReachedOnScreen) {
             const Vec2 p = reach(b);
             EXPECT_TRUE(p.x > 0 && p.x < 1024 && p.y > 0 && p.y < 768)
                 << "tool " << tool << " point " << b << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
+// Where the child rubs is where the colour shows: the blusher and the lipstick on her face,
+// which the face mask leaves open (the blusher layer lies under it), and no tool under her
+// fringe, which covers the layers it paints.
+TEST_F(Makeup, EveryCheckPointLiesOnHerFaceAndClearOfHerFringe) {
+    const Image mask = resourcePicture("P2_character_mask.png");
+    const Image fringe = resourcePicture("Hair.png");
+    ASSERT_FALSE(mask.isEmpty());
+    ASSERT_FALSE(fringe.isEmpty());
+    for (int tool = 1; tool <= 6; ++tool) {
+        m->currentTool = tool;
+        m->Set_Dummy_images();
+        const bool onOpenFace = tool == 4 || tool == 5;
+        for (int b = 1; b <= m->checkCount[tool]; ++b) {
+            const Vec2 p = m->hintLayer->convertToWorldSpace(m->checkPoint[b]->position());
+            EXPECT_LT(alphaUnder(m->hairSprite, fringe, p), 64)
+                << "tool " << tool << " point " << b << " under the fringe";
+            if (onOpenFace)
+                EXPECT_EQ(alphaUnder(m->faceMaskSprite, mask, p), 0)
+                    << "tool " << tool << " point " << b << " off her face";
         }
     }
 }

@@ -189,6 +189,34 @@ struct SpaScene {
 
 // ---- Entry and pages -------------------------------------------------------------------------
 
+// What the tools work on lies on her face: every checkpoint under each of the three masks, the
+// pimples and dark spots on the skin the first mask covers, and the drops on that skin or on
+// her lids, which the shower closes.
+TEST(SpaPictures, EverythingTheToolsTreatLiesOnHerFace) {
+    SpaScene s;
+    auto covers = [](const Sprite* sprite, const Sprite* point) {
+        const engine::Image picture = resourcePicture(sprite->texture()->name());
+        const Vec2 at = point->parent()->convertToWorldSpace(point->position());
+        return alphaUnder(sprite, picture, at) > 200;
+    };
+    for (int c = 0; c < Spa::kCycles; ++c)
+        for (size_t i = 0; i < s.spa->checkpoints.size(); ++i)
+            EXPECT_TRUE(covers(s.spa->cycles[c].mask, s.spa->checkpoints[i]))
+                << "mask " << c + 1 << ", checkpoint " << i;
+    const Sprite* skin = s.spa->cycles[0].mask;
+    std::vector<const Sprite*> onSkin(s.spa->pimples.begin(), s.spa->pimples.end());
+    onSkin.insert(onSkin.end(), s.spa->darkSpots.begin(), s.spa->darkSpots.end());
+    for (const Sprite* point : onSkin)
+        EXPECT_TRUE(covers(skin, point)) << point->texture()->name() << " at "
+                                         << point->position().x << ", " << point->position().y;
+    for (size_t i = 0; i < s.spa->drops.size(); ++i) {
+        const Sprite* drop = s.spa->drops[i];
+        EXPECT_TRUE(covers(skin, drop) || covers(s.spa->closedEyes[Spa::kLeft], drop) ||
+                    covers(s.spa->closedEyes[Spa::kRight], drop))
+            << "drop " << i;
+    }
+}
+
 TEST(SpaEntry, TouchesWaitThreeSecondsAndTheBackKeyTwo) {
     SpaScene s;
     s.game.advance(1.05);

@@ -1,5 +1,6 @@
 #include "GameHarness.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -206,4 +207,15 @@ engine::Sprite* GameHarness::findSprite(const std::string& picture, Node* root) 
 Vec2 GameHarness::worldCentre(const Node* node) const {
     const engine::Size size = node->contentSize();
     return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+engine::Image resourcePicture(const std::string& name) {
+    return engine::Image::loadPngFile(engine::Files::instance().fullPathForResource(name));
+}
+
+int alphaUnder(const engine::Sprite* sprite, const engine::Image& picture, Vec2 world) {
+    const Vec2 local = sprite->convertToNodeSpace(world);
+    const int x = int(std::floor(local.x)), row = picture.height - 1 - int(std::floor(local.y));
+    if (x < 0 || x >= picture.width || row < 0 || row >= picture.height) return -1;
+    return picture.pixels[(size_t(row) * size_t(picture.width) + size_t(x)) * 4 + 3];
 }

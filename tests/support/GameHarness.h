@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/geometry.h"
 #include "engine/host_bridge.h"
+#include "engine/image.h"
 #include "engine/log.h"
 #include "engine/message_box.h"
 #include "engine/node.h"
@@ -91,3 +92,8 @@ private:
     std::shared_ptr<engine::RecordingHost> host_;
     std::shared_ptr<engine::RecordingMessageBox> messages_;
 };
+
+// A picture of the resource set, as the game loads it.
+engine::Image resourcePicture(const std::string& name);
+// The alpha of the sprite's picture under a point of the world; -1 off the picture.
+int alphaUnder(const engine::Sprite* sprite, const engine::Image& picture, engine::Vec2 world);
