@@ -35,12 +35,15 @@ async function main() {
 
     await page.goto(`${server.url}?bench`, { waitUntil: 'load' });
     const web = await page.evaluate(() => window.moonbloomBench());
-    console.log(`scene        browser (${web[0].screen}) median / p95 (frames in 10 s)   native median / p95   ratio`);
+    // The module's part is what the native figure measures; the rest puts the frame on screen.
+    console.log(`scene        browser (${web[0].screen}) median / p95 (frames in 10 s)  of it the module   ` +
+                'native median / p95   ratio (module alone)');
     for (const w of web) {
       const n = native.find((x) => x.scene === w.scene);
       const fps = w.frames / w.seconds;
-      console.log(`${w.scene.padEnd(12)} ${w.median.toFixed(2)} / ${w.p95.toFixed(2)} ms (${w.frames}, ${fps.toFixed(1)}/s)`.padEnd(57) +
-                  `${n.median.toFixed(2)} / ${n.p95.toFixed(2)} ms`.padEnd(22) + `${(w.median / n.median).toFixed(2)}x`);
+      console.log(`${w.scene.padEnd(12)} ${w.median.toFixed(2)} / ${w.p95.toFixed(2)} ms (${w.frames}, ${fps.toFixed(1)}/s)`.padEnd(56) +
+                  `${w.moduleMedian.toFixed(2)} ms`.padEnd(19) + `${n.median.toFixed(2)} / ${n.p95.toFixed(2)} ms`.padEnd(22) +
+                  `${(w.median / n.median).toFixed(2)}x (${(w.moduleMedian / n.median).toFixed(2)}x)`);
     }
   } finally {
     await browser.close();

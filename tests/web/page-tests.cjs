@@ -9,7 +9,7 @@
 //                quota gives one line, the game goes on and what was saved before stays
 //   offline      the manifest and icons; after one visit the game starts with the site gone
 //   missing      a resource the packs lack gives one log line, and the game goes on
-//   notices      the host's notices, one after another
+//   screen       the canvas shows the game's frame; the host's notices, one after another
 //   unsupported  a browser without WebAssembly, its SIMD or Web Audio gets a plain page
 'use strict';
 
@@ -346,7 +346,7 @@ const tests = {
     await game.waitFor('"Moonbloom_P2_MakeUp"', 10);
   },
 
-  async notices(game) {
+  async screen(game) {
     const { page } = game;
     await page.goto(`${game.url}?play`, { waitUntil: 'load' });
     await page.exposeFunction('moonbloomLogLine', (line) => game.lines.push(line));
@@ -358,6 +358,25 @@ const tests = {
       cwd: '/tmp', dirs: [], locale: 'C', home: '/tmp', dataHome: '',
     });
     expect(result.code === 0, `the script: ${JSON.stringify(result)}`);
+
+    // The canvas holds the last frame upright, every pixel as the game drew it but opaque.
+    const differing = await game.look(() => {
+      const { Module } = window.moonbloom;
+      const width = Module._webFrameWidth(), height = Module._webFrameHeight();
+      const frame = Module.HEAPU8.subarray(Module._webFramePixels(), Module._webFramePixels() + width * height * 4);
+      const canvas = document.getElementById('game');
+      if (canvas.width !== width || canvas.height !== height) return -1;
+      const shown = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      let count = 0;
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width * 4; ++x) {
+          const drawn = (x & 3) === 3 ? 255 : frame[(height - 1 - y) * width * 4 + x];
+          if (shown[y * width * 4 + x] !== drawn) ++count;
+        }
+      }
+      return count;
+    });
+    expect(differing === 0, `${differing} bytes of the canvas are not the frame's`);
     const notice = () => game.look(() => (document.getElementById('message').hidden ? null
       : ['message-title', 'message-text', 'message-ok'].map((id) => document.getElementById(id).textContent)));
     const seen = [];

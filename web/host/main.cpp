@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -185,6 +186,26 @@ EMSCRIPTEN_KEEPALIVE int webFrameWidth() {
 }
 EMSCRIPTEN_KEEPALIVE int webFrameHeight() {
     return engine::Director::instance().frame().height();
+}
+
+// The last drawn frame as a 2-D canvas takes it: rows top first, every pixel opaque, as a
+// screen shows it. Here the copy runs as SIMD; in the page it would cost a millisecond more.
+EMSCRIPTEN_KEEPALIVE const uint8_t* webCanvasPixels() {
+    static std::vector<uint8_t> pixels;
+    const engine::Texture& frame = engine::Director::instance().frame();
+    const size_t width = size_t(frame.width()), height = size_t(frame.height());
+    pixels.resize(width * height * 4);
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* in = frame.pixels() + (height - 1 - y) * width * 4;
+        uint8_t* out = pixels.data() + y * width * 4;
+        for (size_t x = 0; x < width * 4; x += 4) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + x, 4);
+            pixel |= 0xff000000u;  // alpha, the last byte
+            std::memcpy(out + x, &pixel, 4);
+        }
+    }
+    return pixels.data();
 }
 
 // A pointer, in surface pixels: 0 down, 1 move, 2 up, 3 cancel.

@@ -109,16 +109,19 @@
   // A pack is one file of the site holding many resources back to back; the index gives
   // each one's name, offset and size. What the index does not list, or a pack that does
   // not arrive, is missing as a file is on a desktop: the game logs it when it asks.
-  async function fetchPack(FS, pack, onBytes) {
-    let bytes;
+  async function download(pack, onBytes = () => {}) {
     try {
       const response = await fetch(pack.file);
       if (!response.ok) throw new Error(`HTTP ${response.status}`);
-      bytes = await responseBytes(response, onBytes);
+      return await responseBytes(response, onBytes);
     } catch (error) {
       log.host(`resources ${pack.file} not fetched: ${error.message}`);
-      return;
+      return null;
     }
+  }
+
+  function unpack(FS, pack, bytes) {
+    if (!bytes) return;
     for (const [name, offset, size] of pack.files) {
       if (offset + size > bytes.length) {
         log.host(`resources ${pack.file} end early, at ${name}`);
@@ -130,8 +133,11 @@
     }
   }
 
-  async function fetchPacks(FS, packs, onBytes = () => {}) {
-    for (const pack of packs) await fetchPack(FS, pack, onBytes);
+  // The module and every pack, fetched side by side.
+  async function loadAll(page, index) {
+    const [Module, ...packs] = await Promise.all([loadModule(page), ...index.packs.map((p) => download(p))]);
+    index.packs.forEach((pack, i) => unpack(Module.FS, pack, packs[i]));
+    return Module;
   }
 
   // ---- Storage ----------------------------------------------------------------------
@@ -379,12 +385,13 @@
   function screen(canvas, Module) {
     const gl = hasGraphicsChip() && canvas.getContext('webgl', GL_OPTIONS);
     const draw = gl ? glScreen(gl, Module) : canvasScreen(canvas, Module);
-    const sized = (ptr, width, height) => {
+    const sized = () => {
+      const width = Module._webFrameWidth(), height = Module._webFrameHeight();
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
       }
-      draw(ptr, width, height);
+      draw(width, height);
     };
     sized.kind = gl ? 'webgl' : '2d';
     return sized;
@@ -414,7 +421,8 @@
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     let w = 0, h = 0;
-    return (ptr, width, height) => {
+    return (width, height) => {
+      const ptr = Module._webFramePixels();
       const pixels = Module.HEAPU8.subarray(ptr, ptr + width * height * 4);
       if (width !== w || height !== h) {
         w = width; h = height;
@@ -427,17 +435,12 @@
     };
   }
 
+  // The module hands over its frame already upright and opaque, as the canvas takes it.
   function canvasScreen(canvas, Module) {
     const context = canvas.getContext('2d', { alpha: false });
-    let image = null;
-    return (ptr, width, height) => {
-      if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
-      const rowBytes = width * 4, out = image.data, heap = Module.HEAPU8;
-      for (let y = 0; y < height; ++y) {
-        out.set(heap.subarray(ptr + (height - 1 - y) * rowBytes, ptr + (height - y) * rowBytes), y * rowBytes);
-      }
-      for (let i = 3; i < out.length; i += 4) out[i] = 255;
-      context.putImageData(image, 0, 0);
+    return (width, height) => {
+      const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._webCanvasPixels(), width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0);
     };
   }
 
@@ -471,8 +474,9 @@
     const [first, ...rest] = index.packs;
     progress.start(first.size);
     const page = { logText: (t) => log.text(t) };
+    const firstBytes = download(first, (n) => progress.add(n));
     const Module = await loadModule(page);
-    await fetchPacks(Module.FS, [first], (n) => progress.add(n));
+    unpack(Module.FS, first, await firstBytes);
 
     const dataDir = '/data';
     const store = savedFiles(Module, dataDir);
@@ -498,7 +502,11 @@
     // screen reads its pictures the moment it opens.
     let ready = false;
     progress.start(packBytes(rest));
-    fetchPacks(Module.FS, rest, (n) => progress.add(n)).then(() => { ready = true; progress.hide(); });
+    (async () => {
+      for (const pack of rest) unpack(Module.FS, pack, await download(pack, (n) => progress.add(n)));
+      ready = true;
+      progress.hide();
+    })();
 
     // Sound may start with the first touch or key.
     for (const type of ['pointerdown', 'pointerup', 'touchend', 'keydown']) {
@@ -594,10 +602,11 @@
         ++ticks;
       }
       if (now - due > 10 * FRAME_MS) due = now;
-      if (ticks) draw(Module._webFramePixels(), Module._webFrameWidth(), Module._webFrameHeight());
+      if (ticks) draw();
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
+    // For a look from outside: the web tests and the bench.
     window.moonbloom = { Module, ready: () => ready, audio: page.audio, screen: draw.kind };
   }
 
@@ -609,8 +618,8 @@
       log.sink = (line) => pending.push(window.moonbloomLogLine(line));
       const index = await resourceIndex();
       const page = { logText: (t) => log.text(t) };
-      const Module = await loadModule(page);
-      await fetchPacks(Module.FS, index.packs);
+      const Module = await loadAll(page, index);
+      window.moonbloom = { Module };
       const FS = Module.FS;
       FS.mkdirTree(config.cwd);
       FS.chdir(config.cwd);
@@ -637,7 +646,7 @@
         const draw = screen($('game'), Module);
         do {
           code = Module._webScriptFrames(120);
-          draw(Module._webFramePixels(), Module._webFrameWidth(), Module._webFrameHeight());
+          draw();
           await sleep(0);
         } while (code === -1);
       }
@@ -653,8 +662,7 @@
     window.moonbloomBench = async () => {
       const index = await resourceIndex();
       const page = { logText: () => {} };
-      const Module = await loadModule(page);
-      await fetchPacks(Module.FS, index.packs);
+      const Module = await loadAll(page, index);
       page.audio = webAudio(Module.FS);
       page.features = features(Module, '/bench');
       page.leaveRequested = () => {};
@@ -667,19 +675,25 @@
         Module._webPointer(0, 0, x, 768 - y); frames(1);
         Module._webPointer(2, 0, x, 768 - y); frames(1);
       };
+      // The whole frame's work, and the module's part: the tick and the drawing of its frame.
       const measure = (scene) => new Promise((resolve) => {
-        const times = [];
+        const times = [], module = [];
         const start = performance.now();
         const frame = () => {
           const t0 = performance.now();
           Module._webFrame();
-          draw(Module._webFramePixels(), Module._webFrameWidth(), Module._webFrameHeight());
+          Module._webFrameWidth();  // the frame is drawn when it is first asked for
+          const drawn = performance.now();
+          draw();
           const t1 = performance.now();
           times.push(t1 - t0);
+          module.push(drawn - t0);
           if (t1 - start < 10000) { requestAnimationFrame(frame); return; }
+          const median = (list) => list.sort((a, b) => a - b)[list.length >> 1];
           times.sort((a, b) => a - b);
           resolve({ scene, screen: draw.kind, frames: times.length, seconds: (t1 - start) / 1000,
-                    median: times[times.length >> 1], p95: times[Math.floor(times.length * 0.95)] });
+                    median: median(times), p95: times[Math.floor(times.length * 0.95)],
+                    moduleMedian: median(module) });
         };
         requestAnimationFrame(frame);
       });
