@@ -1,15 +1,16 @@
 # The engine's third-party libraries for WebAssembly, built from Debian's source packages by
 # tools/wasm-libs (once, into a cache), as the imported targets the desktop build finds.
-if(NOT MOONBLOOM_WASM_LIBS)
-  execute_process(
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/wasm-libs
-    OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "tools/wasm-libs could not build the WebAssembly libraries")
-  endif()
-  set(MOONBLOOM_WASM_LIBS ${prefix} CACHE PATH "Prefix of the WebAssembly libraries")
+# Asked at every configure, and a change to the script configures again: a new set of
+# libraries has a new prefix, which a build folder made before it must follow.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/wasm-libs)
+execute_process(
+  COMMAND ${PROJECT_SOURCE_DIR}/tools/wasm-libs
+  OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "tools/wasm-libs could not build the WebAssembly libraries")
 endif()
+set(MOONBLOOM_WASM_LIBS ${prefix} CACHE PATH "Prefix of the WebAssembly libraries" FORCE)
 
 function(moonbloom_wasm_library target file)
   if(NOT TARGET ${target})

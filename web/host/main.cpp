@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <array>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -18,6 +18,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "frame_copy.h"
 #include "host_log.h"
 #include "logging_audio.h"
 #include "native_init.h"
@@ -40,6 +41,8 @@ struct Game {
     std::unique_ptr<desktop::Session> session;
     std::optional<desktop::ScriptRunner> script;
     std::string writableDir;
+    web::FrameCopy shown;  // what the page has of the frame
+    std::array<int, 4> changes = {};
 };
 
 Game game;
@@ -188,24 +191,28 @@ EMSCRIPTEN_KEEPALIVE int webFrameHeight() {
     return engine::Director::instance().frame().height();
 }
 
-// The last drawn frame as a 2-D canvas takes it: rows top first, every pixel opaque, as a
-// screen shows it. Here the copy runs as SIMD; in the page it would cost a millisecond more.
+// What changed of the frame since the page last took it, {x0, y0, x1, y1} in pixels, row 0
+// the bottom one: for a WebGL texture.
+EMSCRIPTEN_KEEPALIVE const int* webFrameChanges() {
+    const engine::PixelRect area = game.shown.changed(engine::Director::instance().frame());
+    game.changes = {area.x0, area.y0, area.x1, area.y1};
+    return game.changes.data();
+}
+
+// For a 2-D canvas: the frame upright and opaque (webCanvasPixels), brought up to date where
+// it changed; that area, row 0 the top one.
+EMSCRIPTEN_KEEPALIVE const int* webCanvasChanges() {
+    const engine::PixelRect area = game.shown.updateUpright(engine::Director::instance().frame());
+    game.changes = {area.x0, area.y0, area.x1, area.y1};
+    return game.changes.data();
+}
 EMSCRIPTEN_KEEPALIVE const uint8_t* webCanvasPixels() {
-    static std::vector<uint8_t> pixels;
-    const engine::Texture& frame = engine::Director::instance().frame();
-    const size_t width = size_t(frame.width()), height = size_t(frame.height());
-    pixels.resize(width * height * 4);
-    for (size_t y = 0; y < height; ++y) {
-        const uint8_t* in = frame.pixels() + (height - 1 - y) * width * 4;
-        uint8_t* out = pixels.data() + y * width * 4;
-        for (size_t x = 0; x < width * 4; x += 4) {
-            uint32_t pixel;
-            std::memcpy(&pixel, in + x, 4);
-            pixel |= 0xff000000u;  // alpha, the last byte
-            std::memcpy(out + x, &pixel, 4);
-        }
-    }
-    return pixels.data();
+    return game.shown.upright();
+}
+
+// The page's copy is gone (a new canvas size clears it): the next changes are all rows.
+EMSCRIPTEN_KEEPALIVE void webFrameForget() {
+    game.shown.forget();
 }
 
 // A pointer, in surface pixels: 0 down, 1 move, 2 up, 3 cancel.

@@ -385,11 +385,13 @@
   function screen(canvas, Module) {
     const gl = hasGraphicsChip() && canvas.getContext('webgl', GL_OPTIONS);
     const draw = gl ? glScreen(gl, Module) : canvasScreen(canvas, Module);
+    // Only the rows that changed since the last draw go to the canvas.
     const sized = () => {
       const width = Module._webFrameWidth(), height = Module._webFrameHeight();
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
+        Module._webFrameForget();
       }
       draw(width, height);
     };
@@ -422,15 +424,17 @@
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     let w = 0, h = 0;
     return (width, height) => {
-      const ptr = Module._webFramePixels();
-      const pixels = Module.HEAPU8.subarray(ptr, ptr + width * height * 4);
+      // Whole rows: WebGL 1 takes no row length, so a part of a row would be a copy of its own.
+      const [, first, , end] = changedArea(Module, Module._webFrameChanges());
+      if (first >= end) return;
+      const rowBytes = width * 4, at = Module._webFramePixels();
       if (width !== w || height !== h) {
         w = width; h = height;
         gl.viewport(0, 0, w, h);
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      } else {
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
       }
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, first, w, end - first, gl.RGBA, gl.UNSIGNED_BYTE,
+                       Module.HEAPU8.subarray(at + first * rowBytes, at + end * rowBytes));
       gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     };
   }
@@ -439,10 +443,14 @@
   function canvasScreen(canvas, Module) {
     const context = canvas.getContext('2d', { alpha: false });
     return (width, height) => {
+      const [x0, y0, x1, y1] = changedArea(Module, Module._webCanvasChanges());
+      if (x0 >= x1 || y0 >= y1) return;
       const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, Module._webCanvasPixels(), width * height * 4);
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, x0, y0, x1 - x0, y1 - y0);
     };
   }
+
+  const changedArea = (Module, at) => Module.HEAP32.subarray(at >> 2, (at >> 2) + 4);
 
   // ---- Start ------------------------------------------------------------------------
 
