@@ -11,7 +11,7 @@ set -euo pipefail
 
 script="$(readlink -f "$0")"
 rate=44100
-export SOX_OPTS="-V1"  # only errors on the console
+export SOX_OPTS="-V1 -R"  # only errors on the console; noise and dither seeded, so a build repeats
 
 # Words to speak for a file name, where the name's spelling would be read wrongly.
 spoken_words() {
@@ -196,7 +196,7 @@ encode_at_loudness() {
         lame --quiet -b 64 "$wav" "$out"
         read -r level peak < <(loudness "$out")
         gain="$(awk -v t="$target" -v l="$level" 'BEGIN { printf "%.2f", t - l }')"
-        if awk -v g="$gain" -v p="$peak" 'BEGIN { exit !(g * g < 0.25 && p <= -1.2) }'; then
+        if awk -v g="$gain" -v p="$peak" 'BEGIN { exit !(g * g < 0.64 && p <= -1.1) }'; then
             return
         fi
         if awk -v g="$gain" -v p="$peak" 'BEGIN { exit !(p + g > -1.5) }'; then
