@@ -226,6 +226,9 @@ void hairFront(cairo_t* cr, int style) {
             cairo_new_path(cr);
             emoji(cr, "1f380", 26, -52, 18, {.rotationDeg = 20});
             break;
+        case 3:  // a pink bow: the crown is style 8's alone
+            girl::bow(cr, 26, -52, 24, 20);
+            break;
         case 4: {
             circle(cr, 10, -64, 6.5);
             outlined(cr, palette::pink);
@@ -242,7 +245,7 @@ void hairFront(cairo_t* cr, int style) {
         case 7:
             braid(cr, h.color);
             break;
-        default:  // the crown
+        case 8:
             emoji(cr, "1f451", 0, -66, 30);
             break;
     }
@@ -513,7 +516,7 @@ void drawDress(cairo_t* cr, int variant) {
         case 2: {
             const Color blue = hex(0x8fcfff);
             girl::smoothClosed(
-                cr, {{408, 314}, {478, 336}, {548, 314}, {550, 322}, {478, 342}, {406, 322}});
+                cr, {{416, 316}, {478, 336}, {540, 316}, {542, 324}, {478, 342}, {414, 324}});
             outlined(cr, palette::white, 1);
             clothShape(cr, kPartyDress, blue);
             for (double x : {451.0, 505.0}) {

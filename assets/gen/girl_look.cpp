@@ -651,7 +651,8 @@ void portrait(cairo_t* cr, double cx, double cy, double size, const PortraitOpti
     cairo_save(cr);
     cairo_translate(cr, cx, cy + 0.5 * view.unit);  // her eyes a little below the middle
     cairo_scale(cr, 1, -1);
-    if (!options.towel) backHair(cr, view, 3.6, 0.2, tone::hair);
+    // Under the towel her hair still shows below it, shorter as it is half tucked up.
+    backHair(cr, view, options.towel ? 2.6 : 3.6, 0.2, tone::hair);
     for (int side : {-1, 1}) {
         const Pt ear = view.at({side * 2.58, 0.05});
         ellipse(cr, ear.x, ear.y, 0.3 * view.unit, 0.45 * view.unit);

@@ -443,9 +443,9 @@ std::vector<Picture> facePictures() {
                     }});
     list.push_back({"Character_Layer.png", kLayerWidth, kLayerHeight, [](cairo_t*) {}});
 
-    list.push_back(facePicture(kFace, "White_Part_1.png", {259, 553}, 104, 92,
+    list.push_back(facePicture(kFace, "White_Part_1.png", {259, 553}, 96, 80,
                                [](cairo_t* cr) { eyeWhite(cr, kEyeLeft); }));
-    list.push_back(facePicture(kFace, "White_Part_2.png", {380, 517}, 96, 84,
+    list.push_back(facePicture(kFace, "White_Part_2.png", {380, 517}, 88, 74,
                                [](cairo_t* cr) { eyeWhite(cr, kEyeRight); }));
     list.push_back({"Eye_Ball_1.png", 48, 48, [](cairo_t* cr) {
                         parentSpace(cr, {0, 0}, 48, 48);
