@@ -1,6 +1,7 @@
 // bench SITE SCENE_FRAMES RESOURCES: frame times of the title and spa page 1 in headless
 // Chromium (requestAnimationFrame for 10 s each), beside the same scenes' native frame times
-// measured in the same run, and what a first visit transfers and how soon it shows the title.
+// measured in the same run, and what a first and a second visit transfer and how soon they
+// show the title.
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -16,22 +17,30 @@ async function main() {
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
-    // A first visit as a child makes it: the page until the title shows and all has arrived.
-    let titleShown = null;
-    const started = Date.now();
-    page.on('console', (message) => {
-      if (titleShown === null && message.text().includes('"Moonbloom_MainScreen"')) titleShown = Date.now();
-    });
-    await page.goto(server.url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.moonbloom, { timeout: 60000, polling: 20 });
-    const splash = (Date.now() - started) / 1000;
-    await page.waitForFunction(() => window.moonbloom.ready(), { timeout: 60000, polling: 20 });
-    const ready = (Date.now() - started) / 1000;
-    const firstVisit = { ...server.stats };
-    while (titleShown === null) await new Promise((resolve) => setTimeout(resolve, 20));
-    console.log(`first visit: ${(firstVisit.bytes / 1e6).toFixed(2)} MB in ${firstVisit.requests} requests; ` +
-                `the splash ${splash.toFixed(2)} s, the title ${((titleShown - started) / 1000).toFixed(2)} s, ` +
-                `everything ${ready.toFixed(2)} s after the request`);
+    // A visit as a child makes it: the page until the title shows and all has arrived. The
+    // first from nothing; the second with the service worker in charge and its copies kept.
+    const visit = async (label) => {
+      let titleShown = null;
+      const before = { ...server.stats };
+      const started = Date.now();
+      const watch = (message) => {
+        if (titleShown === null && message.text().includes('"Moonbloom_MainScreen"')) titleShown = Date.now();
+      };
+      page.on('console', watch);
+      await page.goto(server.url, { waitUntil: 'load' });
+      await page.waitForFunction(() => window.moonbloom, { timeout: 60000, polling: 20 });
+      const splash = (Date.now() - started) / 1000;
+      await page.waitForFunction(() => window.moonbloom.ready(), { timeout: 60000, polling: 20 });
+      const ready = (Date.now() - started) / 1000;
+      const bytes = server.stats.bytes - before.bytes, requests = server.stats.requests - before.requests;
+      while (titleShown === null) await new Promise((resolve) => setTimeout(resolve, 20));
+      page.off('console', watch);
+      console.log(`${label}: ${(bytes / 1e6).toFixed(2)} MB in ${requests} requests; ` +
+                  `the splash ${splash.toFixed(2)} s, the title ${((titleShown - started) / 1000).toFixed(2)} s, ` +
+                  `everything ${ready.toFixed(2)} s after the request`);
+    };
+    await visit('first visit');
+    await visit('second visit');
 
     await page.goto(`${server.url}?bench`, { waitUntil: 'load' });
     const web = await page.evaluate(() => window.moonbloomBench());
