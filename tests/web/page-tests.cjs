@@ -6,7 +6,8 @@
 //                leaves the page
 //   share        the parental gate, then a download of the picture or the Web Share sheet
 //   storage      a chosen language survives a reload; a picture too big for the storage
-//                quota gives one line, the game goes on and what was saved before stays
+//                quota gives one line, the game goes on, what was saved before stays and
+//                what is saved after is kept
 //   offline      the manifest and icons; after one visit the game starts with the site gone
 //   missing      a resource the packs lack gives one log line, and the game goes on
 //   screen       the canvas shows the game's frame; the host's notices, one after another
@@ -304,9 +305,18 @@ const tests = {
     await game.tap(137, 705);  // the panel's level menu button
     await game.waitFor('"Moonbloom_LevelScreen"', 10);
 
-    // What was saved before the storage filled is still there.
+    // A file written after the failed one is kept: each file is stored on its own, so the
+    // picture that does not fit takes nothing with it. The settings saved before the storage
+    // filled are still there when the title comes back.
+    await sleep(1500);
+    await game.tap(85, 710);  // the level menu's home button
+    await game.waitFor('LanguageID IsLocalAppLanguage true 1', 10, 2);
+    await sleep(2500);
+    await chooseLanguage(604);  // German, the third flag
+    await game.waitFor('LanguageID IsLocalAppLanguage true 2', 10);
+    await sleep(500);
     await game.load();
-    await game.waitFor('LanguageID IsLocalAppLanguage true 1', 10);
+    await game.waitFor('LanguageID IsLocalAppLanguage true 2', 10);
   },
 
   async offline(game, server) {
