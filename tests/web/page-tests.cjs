@@ -4,7 +4,8 @@
 //                a new size, orientation or pixel ratio is a new surface
 //   back         Escape and the browser's back reach the game first; a second on the title
 //                leaves the page
-//   share        the parental gate, then a download of the picture or the Web Share sheet
+//   share        the parental gate, then a download of the picture or the Web Share sheet;
+//                the saved picture survives a reload
 //   storage      a chosen language survives a reload; a picture too big for the storage
 //                quota gives one line, the game goes on, what was saved before stays and
 //                what is saved after is kept
@@ -262,6 +263,13 @@ const tests = {
       expect(shared.name === 'Image_Save.png' && shared.type === 'image/png' && shared.size === (await picture()).length,
              `shared ${JSON.stringify(shared)}`);
       expect(started.length === 1, 'downloaded as well as shared');
+
+      // The saved picture survives a reload, as the settings do.
+      const kept = await picture();
+      await sleep(500);  // the browser's storage saves
+      await game.load();
+      const reloaded = await picture();
+      expect(reloaded.equals(kept), `after a reload the picture has ${reloaded.length} bytes, not ${kept.length}`);
     } finally {
       fs.rmSync(downloads, { recursive: true, force: true });
     }
