@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <thread>
 
 #include "engine/audio.h"
@@ -50,6 +51,24 @@ TEST(RecordingAudio, GivesEachEffectItsOwnNonZeroId) {
     EXPECT_EQ(audio.events()[3].id, *ids.begin());
     audio.clear();
     EXPECT_TRUE(audio.events().empty());
+}
+
+// A run without a sound device records for as long as it plays: the history keeps the latest
+// calls, in order, and never grows past twice its size.
+TEST(RecordingAudio, KeepsABoundedHistoryOfTheLatestCalls) {
+    RecordingAudio audio;
+    const size_t calls = 5 * RecordingAudio::kHistory + 7;
+    for (size_t i = 0; i < calls; ++i) audio.playEffect("effect " + std::to_string(i) + ".mp3");
+    const auto& events = audio.events();
+    EXPECT_GE(events.size(), RecordingAudio::kHistory);
+    EXPECT_LE(events.size(), 2 * RecordingAudio::kHistory);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().file, "effect " + std::to_string(calls - 1) + ".mp3");
+    EXPECT_EQ(events.back().id, calls);
+    bool inOrder = true;
+    for (size_t i = 1; i < events.size(); ++i)
+        inOrder = inOrder && events[i].id == events[i - 1].id + 1;
+    EXPECT_TRUE(inOrder);
 }
 
 TEST(RecordingAudio, InstallingNothingInstallsASilentRecorder) {

@@ -54,9 +54,12 @@ struct AudioEvent {
     bool loop = false;
 };
 
-// Plays nothing; keeps every call for tests and logs.
+// Plays nothing; keeps the latest calls for tests. The history is bounded because this is also
+// the backend of every run without a sound device, however long it plays.
 class RecordingAudio : public Audio {
 public:
+    static constexpr size_t kHistory = 10000;  // at least this many of the latest calls are kept
+
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;
     void pauseBackgroundMusic() override;
@@ -72,11 +75,13 @@ public:
     void setEffectsVolume(float volume) override;
     float effectsVolume() const override { return effectsVolume_; }
 
-    const std::vector<AudioEvent>& events() const { return events_; }
-    std::vector<std::string> effectsPlayed() const;  // file names in order
+    const std::vector<AudioEvent>& events() const { return events_; }  // at most 2 x kHistory
+    std::vector<std::string> effectsPlayed() const;                    // file names in order
     void clear() { events_.clear(); }
 
 private:
+    void record(AudioEvent e);
+
     std::vector<AudioEvent> events_;
     unsigned nextId_ = 1;
     bool musicPlaying_ = false, musicPaused_ = false;

@@ -28,54 +28,60 @@ template class Service<Audio>;
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
     musicPlaying_ = true;
     musicPaused_ = false;
-    events_.push_back(event(AudioEventKind::MusicPlayed, file, 0, 0, loop));
+    record(event(AudioEventKind::MusicPlayed, file, 0, 0, loop));
 }
 
 void RecordingAudio::stopBackgroundMusic() {
     musicPlaying_ = false;
     musicPaused_ = false;
-    events_.push_back(event(AudioEventKind::MusicStopped));
+    record(event(AudioEventKind::MusicStopped));
 }
 
 void RecordingAudio::pauseBackgroundMusic() {
     if (musicPlaying_) musicPaused_ = true;
-    events_.push_back(event(AudioEventKind::MusicPaused));
+    record(event(AudioEventKind::MusicPaused));
 }
 
 void RecordingAudio::resumeBackgroundMusic() {
     musicPaused_ = false;
-    events_.push_back(event(AudioEventKind::MusicResumed));
+    record(event(AudioEventKind::MusicResumed));
 }
 
 void RecordingAudio::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
-    events_.push_back(event(AudioEventKind::MusicVolume, {}, 0, musicVolume_));
+    record(event(AudioEventKind::MusicVolume, {}, 0, musicVolume_));
 }
 
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
     const unsigned id = nextId_;
     nextId_ = nextId_ == ~0u ? 1 : nextId_ + 1;  // 0 is never an id
-    events_.push_back(event(AudioEventKind::EffectPlayed, file, id, 0, loop));
+    record(event(AudioEventKind::EffectPlayed, file, id, 0, loop));
     return id;
 }
 
 void RecordingAudio::stopEffect(unsigned id) {
-    events_.push_back(event(AudioEventKind::EffectStopped, {}, id));
+    record(event(AudioEventKind::EffectStopped, {}, id));
 }
 
 void RecordingAudio::stopAllEffects() {
-    events_.push_back(event(AudioEventKind::AllEffectsStopped));
+    record(event(AudioEventKind::AllEffectsStopped));
 }
 void RecordingAudio::pauseAllEffects() {
-    events_.push_back(event(AudioEventKind::AllEffectsPaused));
+    record(event(AudioEventKind::AllEffectsPaused));
 }
 void RecordingAudio::resumeAllEffects() {
-    events_.push_back(event(AudioEventKind::AllEffectsResumed));
+    record(event(AudioEventKind::AllEffectsResumed));
 }
 
 void RecordingAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
-    events_.push_back(event(AudioEventKind::EffectsVolume, {}, 0, effectsVolume_));
+    record(event(AudioEventKind::EffectsVolume, {}, 0, effectsVolume_));
+}
+
+// The oldest half goes at twice the history, so a call costs the same on average however many came.
+void RecordingAudio::record(AudioEvent e) {
+    if (events_.size() == 2 * kHistory) events_.erase(events_.begin(), events_.begin() + kHistory);
+    events_.push_back(std::move(e));
 }
 
 std::vector<std::string> RecordingAudio::effectsPlayed() const {
