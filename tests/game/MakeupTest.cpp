@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
+#include "dressup/dressup_view.h"
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/image.h"
@@ -1117,4 +1119,52 @@ TEST_F(Makeup, TheWholeLevelCarriesItsLookOn) {
     EXPECT_EQ(glow, 8);
     EXPECT_EQ(lips, 3);
 }
+
+// ---- The look in the dress-up --------------------------------------------------------------
+
+// A colour painted with every tool is the look the dress-up shows when the level menu leads
+// there, and two stickers of the page go on her cheek. One run a colour: together the runs choose
+// every item of the panel.
+class MakeupColour : public Makeup, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MakeupColour, PaintedWithEveryToolIsTheDressUpLook) {
+    const int colour = GetParam();
+    manage_level = 2;  // as the level menu sets it when it starts the makeup
+    for (int tool = 1; tool <= 6; ++tool) {
+        paintTool(tool, colour);
+        EXPECT_TRUE(m->toolDone[tool]) << tool;
+    }
+    chooseTab(4);
+    pageTwo();
+    for (int sticker : {colour, colour + 7}) {
+        choose(sticker);
+        tapNode(m->sideHint[4][2]);
+        const std::string placed = "Stickr_Use_ (" + std::to_string(sticker + 1) + ").png";
+        EXPECT_NE(game.findSprite(placed, m->blushLayer), nullptr) << placed;
+    }
+
+    game.back();
+    game.advance(2.5);
+    auto* menu = game.layer<LevelScreen>();
+    ASSERT_NE(menu, nullptr);
+    for (int turn = 0; turn < 2; ++turn) {  // from the makeup's card to the dress-up's
+        tapNode(game.findSprite("next_button.png", menu));
+        game.advance(1);
+    }
+    game.tap(menu->levelMenu(4)->position());
+    game.advance(2.5);
+    ASSERT_NE(game.layer<dressup_view>(), nullptr);
+    for (const char* look :
+         {"Lip_(%d).png", "Eye_Bro_Dress_Up_View_(%d).png", "Eye_Shadow_Dress_UP_View_(%d).png",
+          "Eye_lash_Use_(%d).png", "Blusher_Dress_UP__(%d).png"}) {
+        char picture[64];
+        std::snprintf(picture, sizeof picture, look, colour);
+        const Sprite* sprite = game.findSprite(picture);
+        ASSERT_NE(sprite, nullptr) << picture;
+        EXPECT_TRUE(sprite->isVisible()) << picture;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, MakeupColour, ::testing::Range(1, 9));
+
 }  // namespace

@@ -1035,6 +1035,26 @@ TEST(SpaEyes, ThePageFiveRemoversTakeThePadsOffUnfinished) {
 
 // ---- Completion ------------------------------------------------------------------------------
 
+// With other tools still to do, the steam's drops wiped by towel 6 bring its own line.
+TEST(SpaCompletion, TowelSixAfterTheSteamSaysItsOwnLineWhileToolsAreLeft) {
+    SpaScene s;
+    s.start();
+    Spa* spa = s.spa;
+    s.toPage(5);
+    s.press(Spa::kSteamer);
+    s.move(kOverFace);
+    s.game.advance(4.1);
+    s.lift();
+    ASSERT_TRUE(spa->done.steam);
+    s.forget();
+    s.wipeDrops(Spa::kTowel6);
+    s.game.advance(0.05);
+    EXPECT_TRUE(spa->done.towel6);
+    EXPECT_TRUE(spa->done.levelOpen);
+    EXPECT_EQ(s.played("SO NATURAL AND GOOD .mp3"), 1);
+    EXPECT_EQ(s.played("MY FACE LOOKS BEAUTIFUL.mp3"), 0);
+}
+
 TEST(SpaCompletion, TowelSixLastSaysTheEndLineInsteadOfItsOwnOnce) {
     SpaScene s;
     s.start();

@@ -1,9 +1,11 @@
 #include "GameHarness.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "engine/application.h"
 #include "engine/director.h"
@@ -73,10 +75,16 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     engine::Random::seed(options_.seed);
     engine::Application::setDeviceLanguageCode(options_.language);
 
+    if (const char* path = std::getenv("MOONBLOOM_HARNESS_SCRIPT")) {
+        static int recorded = 0;  // a test's later harnesses write FILE.2, FILE.3, ...
+        ++recorded;
+        script_.open(recorded == 1 ? path : path + ("." + std::to_string(recorded)));
+    }
     if (options_.launch) launch();
 }
 
 GameHarness::~GameHarness() {
+    if (const Node* layer = topLayer()) record(std::string("expect-scene ") + layer->className());
     if (launched_) nativeShutdown();
     engine::TextureCache::instance().removeAllTextures();
     engine::LogSink::install(nullptr);
@@ -100,6 +108,7 @@ void GameHarness::advance(double seconds) {
 }
 
 void GameHarness::tick() {
+    if (script_.is_open()) ++framesNotWritten_;
     nativeRender();
     if (frameWatcher_) frameWatcher_();
 }
@@ -109,6 +118,7 @@ void GameHarness::watchFrames(std::function<void()> watcher) {
 }
 
 void GameHarness::touchDown(Vec2 p, int id) {
+    record("down", p, id);
     const Vec2 pixels = Director::instance().convertToUI(p);
     const engine::Size surface = Director::instance().frameSize();
     if (pixels.x < 0 || pixels.y < 0 || pixels.x > surface.width || pixels.y > surface.height)
@@ -116,10 +126,12 @@ void GameHarness::touchDown(Vec2 p, int id) {
     nativeTouchDown(id, pixels.x, pixels.y);
 }
 void GameHarness::touchMove(Vec2 p, int id) {
+    record("move", p, id);
     const Vec2 pixels = Director::instance().convertToUI(p);
     nativeTouchMove(id, pixels.x, pixels.y);
 }
 void GameHarness::touchUp(Vec2 p, int id) {
+    record("up", p, id);
     const Vec2 pixels = Director::instance().convertToUI(p);
     nativeTouchUp(id, pixels.x, pixels.y);
 }
@@ -149,16 +161,19 @@ void GameHarness::drag(Vec2 from, Vec2 to, double seconds) {
 }
 
 void GameHarness::back() {
+    record("back");
     nativeBackKey();
     tick();
 }
 
 void GameHarness::background() {
+    record("background");
     nativePause();
     tick();
 }
 
 void GameHarness::foreground() {
+    record("foreground");
     nativeResume();
     tick();
 }
@@ -171,6 +186,21 @@ void GameHarness::surfaceChanged(engine::Size pixels) {
 void GameHarness::runScene(engine::Scene* next) {
     Director::instance().replaceScene(next);
     tick();
+}
+
+// A script has one finger; frames since the last command become one wait.
+void GameHarness::record(const char* command, Vec2 p, int id) {
+    if (id != 0) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %.3f %.3f", command, double(p.x), double(p.y));
+    record(line);
+}
+
+void GameHarness::record(const std::string& line) {
+    if (!script_.is_open()) return;
+    if (framesNotWritten_ > 0) script_ << "wait " << double(framesNotWritten_) * kStep << "\n";
+    framesNotWritten_ = 0;
+    script_ << line << "\n";
 }
 
 engine::Scene* GameHarness::scene() const {

@@ -1,6 +1,7 @@
 // Boots the game headless with recording services, and drives and inspects it.
 #pragma once
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ struct HarnessOptions {
     bool launch = true;       // false: services only, the test starts the game
 };
 
+// With MOONBLOOM_HARNESS_SCRIPT=FILE, the input of the harness's first finger and its frames are
+// written to FILE as a desktop input script, ending with the scene reached (a test's second
+// harness writes FILE.2, and so on): tools/chaos replays the level tests' play-throughs on the
+// desktop host that way.
 class GameHarness {
 public:
     explicit GameHarness(HarnessOptions options = {});
@@ -81,7 +86,12 @@ public:
     static std::string resourceDir();
 
 private:
+    void record(const char* command, engine::Vec2 p, int id);
+    void record(const std::string& line);
+
     HarnessOptions options_;
+    std::ofstream script_;
+    long framesNotWritten_ = 0;
     std::function<void()> frameWatcher_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
