@@ -133,6 +133,12 @@ struct SpaScene {
         moveProbe(spa->cucumberTargets[side]->position() + aside, kCucumberDrag);
         lift();
     }
+    void steamFace() {
+        press(Spa::kSteamer);
+        move(kOverFace);
+        game.advance(4.1);
+        lift();
+    }
     void rubSpot(Spa::Side side) {
         press(Spa::kDotRemover);
         const Vec2 spot = spa->darkSpots[side]->position();
@@ -1041,10 +1047,7 @@ TEST(SpaCompletion, TowelSixAfterTheSteamSaysItsOwnLineWhileToolsAreLeft) {
     s.start();
     Spa* spa = s.spa;
     s.toPage(5);
-    s.press(Spa::kSteamer);
-    s.move(kOverFace);
-    s.game.advance(4.1);
-    s.lift();
+    s.steamFace();
     ASSERT_TRUE(spa->done.steam);
     s.forget();
     s.wipeDrops(Spa::kTowel6);
@@ -1378,10 +1381,7 @@ TEST(SpaLevel, EveryToolFinishedEndsTheLevelAndTheNextArrowLeadsToLevelTwo) {
     s.rubSpot(Spa::kRight);
     EXPECT_TRUE(spa->done.leftSpot);
     EXPECT_TRUE(spa->done.rightSpot);
-    s.press(Spa::kSteamer);
-    s.move(kOverFace);
-    s.game.advance(4.1);
-    s.lift();
+    s.steamFace();
     EXPECT_TRUE(spa->done.steam);
     s.forget();
     s.wipeDrops(Spa::kTowel6);
