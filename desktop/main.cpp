@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
     std::FILE* logFile = stderr;
     if (!o.log.empty() && !(logFile = std::fopen(o.log.c_str(), "w")))
         return badInput("cannot write the log file " + o.log);
+    // Before the window, whose icon is the first resource read.
+    auto log = std::make_shared<HostLog>(logFile);
+    engine::LogSink::install(log);
 
     std::unique_ptr<Window> window;
     if (!o.headless) {
@@ -171,7 +174,6 @@ int main(int argc, char** argv) {
     }
 
     // The desktop's services, then the game, started as the real host starts it.
-    auto log = std::make_shared<HostLog>(logFile);
     Session session(recorder.get());
     std::optional<ScriptRunner> script;
     if (!o.script.empty()) {
@@ -181,7 +183,6 @@ int main(int argc, char** argv) {
         if (!in) return badInput("cannot read the script " + printable(o.script) + ": " + why);
         script.emplace(o.script, std::move(in), std::move(check.lastLookFor), session, *log);
     }
-    engine::LogSink::install(log);
     engine::Audio::install(std::make_unique<LoggingAudio>(audioBackend(window && !o.mute)));
     HostFeatures* features = window ? &window->overlay() : nullptr;
     engine::HostBridge::install(std::make_shared<DesktopHost>(features));

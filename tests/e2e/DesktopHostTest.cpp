@@ -93,6 +93,19 @@ protected:
         return result;
     }
 
+    // A resource set of links to the generated one, but with `name` holding `bytes` (null:
+    // missing).
+    fs::path damagedResources(const std::string& damage, const std::string& name,
+                              const char* bytes) {
+        const fs::path resources = dir_ / ("resources-" + damage);
+        fs::create_directories(resources);
+        for (const auto& entry : fs::directory_iterator(MOONBLOOM_RESOURCE_DIR))
+            if (entry.path().filename() != name)
+                fs::create_symlink(entry.path(), resources / entry.path().filename());
+        if (bytes) std::ofstream(resources / name) << bytes;
+        return resources;
+    }
+
     fs::path dir_;
 };
 
@@ -222,12 +235,7 @@ TEST_F(DesktopHost, AMissingOrDamagedSoundIsLoggedOnceByName) {
     };
     for (const auto& d : kDamages) {
         SCOPED_TRACE(d.damage);
-        const fs::path resources = dir_ / (std::string("resources-") + d.damage);
-        fs::create_directories(resources);
-        for (const auto& entry : fs::directory_iterator(MOONBLOOM_RESOURCE_DIR))
-            if (entry.path().filename() != "music.mp3")
-                fs::create_symlink(entry.path(), resources / entry.path().filename());
-        if (d.bytes) std::ofstream(resources / "music.mp3") << d.bytes;
+        const fs::path resources = damagedResources(d.damage, "music.mp3", d.bytes);
         const HostRun result = run({"--headless", "--script", "ok.script", "--log", "game.log",
                                     "--resources", resources.string()});
         EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -237,6 +245,23 @@ TEST_F(DesktopHost, AMissingOrDamagedSoundIsLoggedOnceByName) {
             ++count;
         EXPECT_EQ(count, 1u) << log.substr(0, 2000);
     }
+}
+
+// The window's icon is read before the game starts: a damaged one is named in the log file too,
+// not on standard error, and the window opens all the same.
+TEST_F(DesktopHost, AWindowWhoseIconCannotBeReadSaysSoInItsLog) {
+    write("quit.script", "wait 0.2\nquit\n");
+    const fs::path resources = damagedResources("icon", "window_icon.png", "not a picture");
+    const HostRun result = run({"--script", "quit.script", "--mute", "--log", "game.log",
+                                "--resources", resources.string()},
+                               ".", {{"SDL_VIDEODRIVER", "dummy"}});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("running headless"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("window_icon.png"), std::string::npos) << result.output;
+    const std::string log = readText(dir_ / "game.log");
+    EXPECT_NE(log.find("cannot decode picture " + (resources / "window_icon.png").string()),
+              std::string::npos)
+        << log.substr(0, 2000);
 }
 
 // Every kind of input a session can hold, spread over the splash and the title screen.
