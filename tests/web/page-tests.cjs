@@ -11,7 +11,8 @@
 //                what is saved after is kept
 //   offline      the manifest and icons; after one visit the game starts with the site gone
 //   missing      a resource the packs lack gives one log line, and the game goes on
-//   screen       the canvas shows the game's frame; the host's notices, one after another
+//   screen       the canvas shows the game's frame, at fixed steps and in play; the host's
+//                notices, one after another
 //   unsupported  a browser without WebAssembly, its SIMD or Web Audio gets a plain page
 'use strict';
 
@@ -378,7 +379,7 @@ const tests = {
     expect(result.code === 0, `the script: ${JSON.stringify(result)}`);
 
     // The canvas holds the last frame upright, every pixel as the game drew it but opaque.
-    const differing = await game.look(() => {
+    const differing = () => game.look(() => {
       const { Module } = window.moonbloom;
       const width = Module._webFrameWidth(), height = Module._webFrameHeight();
       const frame = Module.HEAPU8.subarray(Module._webFramePixels(), Module._webFramePixels() + width * height * 4);
@@ -394,7 +395,8 @@ const tests = {
       }
       return count;
     });
-    expect(differing === 0, `${differing} bytes of the canvas are not the frame's`);
+    const wrong = await differing();
+    expect(wrong === 0, `${wrong} bytes of the canvas are not the frame's`);
     const notice = () => game.look(() => (document.getElementById('message').hidden ? null
       : ['message-title', 'message-text', 'message-ok'].map((id) => document.getElementById(id).textContent)));
     const seen = [];
@@ -405,6 +407,15 @@ const tests = {
     const want = ['AdColony ad Available / AdColony ad Available / OK (1 more)',
                   'AdColony Video Compelte / AdColony Video Compelte / OK'];
     expect(seen.join('\n') === want.join('\n'), `the notices:\n${seen.join('\n')}`);
+
+    // In play each frame brings only what changed to the canvas: the title's sparkles and
+    // the girl. The canvas still holds the frame, pixel for pixel.
+    await game.load();
+    for (let look = 1; look <= 3; ++look) {
+      const off = await differing();
+      expect(off === 0, `in play, look ${look}: ${off} bytes of the canvas are not the frame's`);
+      await sleep(700);
+    }
   },
 
   async unsupported(game, server) {
