@@ -1,7 +1,6 @@
 #include "frame_upload.h"
 
 #include <SDL.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -85,26 +84,23 @@ bool mayHaveGpu() {
 
 }  // namespace
 
-SDL_Renderer* FrameUpload::createRenderer(SDL_Window* window) {
+SDL_Renderer* FrameUpload::createGpuRenderer(SDL_Window* window) {
     SDL_Renderer* renderer =
         mayHaveGpu() ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (renderer && emulatesGpu(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
-    if (!renderer) {
-        // The window's own framebuffer, not one more emulated GPU texture behind it.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
     return renderer;
 }
 
 FrameUpload::~FrameUpload() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    release();
 }
 
-void FrameUpload::forget() {
+void FrameUpload::release() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
     sent_ = 0;
 }
 

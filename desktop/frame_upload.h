@@ -17,9 +17,9 @@ namespace desktop {
 
 class FrameUpload {
 public:
-    // The GPU's renderer, unless its GL runs on the CPU (llvmpipe under Xvfb, say): then
-    // SDL's own software renderer, which draws straight into the window. Null on failure.
-    static SDL_Renderer* createRenderer(SDL_Window* window);
+    // The GPU's renderer; null when there is no GPU, or its GL runs on the CPU (llvmpipe
+    // under Xvfb, say): then drawing straight into the window costs less.
+    static SDL_Renderer* createGpuRenderer(SDL_Window* window);
 
     FrameUpload() = default;
     ~FrameUpload();
@@ -28,7 +28,7 @@ public:
 
     bool update(SDL_Renderer* renderer, const engine::Texture& frame);  // false: unchanged
     void draw(SDL_Renderer* renderer, const SDL_Rect& shown) const;     // upright, over shown
-    void forget();  // the next update sends the whole frame
+    void release();  // the texture goes, before its renderer does
 
 private:
     SDL_Texture* texture_ = nullptr;

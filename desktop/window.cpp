@@ -47,8 +47,15 @@ std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight,
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     window->window_ = SDL_CreateWindow("Moonbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        width, height, SDL_WINDOW_RESIZABLE);
-    if (window->window_) window->renderer_ = FrameUpload::createRenderer(window->window_);
-    if (!window->renderer_) {
+    // A GPU's renderer; without one the window's own pixels; SDL's software renderer when
+    // they are in a format the window host does not write.
+    if (window->window_) window->renderer_ = FrameUpload::createGpuRenderer(window->window_);
+    if (window->window_ && !window->renderer_) {
+        window->surface_ = SurfacePresenter::open(window->window_);
+        if (!window->surface_)
+            window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window->renderer_ && !window->surface_) {
         why = SDL_GetError();
         return nullptr;
     }
@@ -66,6 +73,7 @@ std::unique_ptr<Window> Window::open(int surfaceWidth, int surfaceHeight,
 }
 
 Window::~Window() {
+    frame_.release();
     if (overlayTexture_) SDL_DestroyTexture(overlayTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -190,6 +198,16 @@ bool Window::handleEvents(Session& session) {
 void Window::present() {
     const engine::Texture& frame = engine::Director::instance().frame();
     if (!frame.isEmpty()) overlay_.resize(frame.width(), frame.height());
+    if (surface_) {
+        int width = 1, height = 1;
+        SDL_GetWindowSize(window_, &width, &height);
+        const bool overlayChanged = overlay_.takeChanged();
+        if (overlayChanged) overlay_.paint(overlayPixels_);
+        surface_->present(frame, frameRect(width, height),
+                          overlay_.isEmpty() ? nullptr : &overlayPixels_, overlayChanged, exposed_);
+        exposed_ = false;
+        return;
+    }
     const bool frameChanged = frame_.update(renderer_, frame);
     const bool overlayChanged = overlay_.takeChanged();
     if (!frameChanged && !overlayChanged && !exposed_) return;

@@ -10,6 +10,7 @@
 #include "engine/geometry.h"
 #include "frame_upload.h"
 #include "overlay.h"
+#include "surface_presenter.h"
 
 struct SDL_Rect;
 struct SDL_Window;
@@ -46,7 +47,8 @@ private:
     int surfaceWidth_, surfaceHeight_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    FrameUpload frame_;
+    FrameUpload frame_;                          // with a renderer
+    std::unique_ptr<SurfacePresenter> surface_;  // or straight into the window's pixels
     bool exposed_ = true;  // the window must be drawn again whatever the frame did
     SDL_Texture* overlayTexture_ = nullptr;
     int overlayWidth_ = 0, overlayHeight_ = 0;
