@@ -66,7 +66,8 @@ private:
     std::optional<BlendFunc> blendOverride_;  // in place of each quad's own blend
     PixelRect clip_;
     DrawList* recording_ = nullptr;
-    std::vector<uint8_t> span_;  // one row of source pixels, reused by every draw
+    std::vector<uint8_t> span_;         // one row of source pixels, reused by every draw
+    std::vector<uint8_t> blendedRows_;  // a scaled run's two texel rows blended into one
 };
 
 }  // namespace engine

@@ -200,7 +200,7 @@ const uint8_t* Renderer::sampleRun(const QuadRaster& raster, const QuadRun& run,
     if (raster.nearest()) {
         render::sampleNearest(window, s, t, ds, dt, count, out);
     } else {
-        render::sampleBilinear(window, s, t, ds, dt, count, out);
+        render::sampleBilinear(window, s, t, ds, dt, count, out, blendedRows_);
     }
     return out;
 }

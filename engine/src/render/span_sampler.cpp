@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "render/pixel_math.h"
 
@@ -77,6 +78,34 @@ inline void blendPixel(uint64_t top, uint64_t bottom, uint16_t fy, uint16_t fx, 
     std::memcpy(out, &bytes, 4);
 }
 
+// Two texels already blended between their rows, blended between themselves.
+inline void blendColumns(uint64_t pair, uint16_t fx, uint8_t* out) {
+    const U64x2 both = {pair, 0};
+    const U16x8 weighted = widenLow((U8x16)both) * weightsOf(fx);
+    const U16x8 sum =
+        (weighted + __builtin_shufflevector(weighted, weighted, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8;
+    const U8x16 bytes = narrow(sum, sum);
+    std::memcpy(out, &bytes, 4);
+}
+
+// count texels of the upper row blended with the lower one by fy, as blendRows does.
+inline void blendRowSpan(const uint8_t* upper, const uint8_t* lower, uint16_t fy, int count,
+                         uint8_t* out) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const U8x16 a = load16(upper + i * 4), b = load16(lower + i * 4);
+        const U16x8 low = (widenLow(a) * uint16_t(256 - fy) + widenLow(b) * fy + 128) >> 8;
+        const U16x8 high = (widenHigh(a) * uint16_t(256 - fy) + widenHigh(b) * fy + 128) >> 8;
+        store16(out + i * 4, narrow(low, high));
+    }
+    for (; i < count; ++i) {
+        for (int c = 0; c < 4; ++c) {
+            out[i * 4 + c] =
+                uint8_t((upper[i * 4 + c] * (256 - fy) + lower[i * 4 + c] * fy + 128) >> 8);
+        }
+    }
+}
+
 // A flat 2 x 2 block skips the arithmetic: the result is the same.
 inline void interpolate(uint64_t top, uint64_t bottom, uint16_t fy, uint16_t fx, uint8_t* out) {
     if (isFlat(top, bottom)) {
@@ -137,7 +166,7 @@ void sampleNearest(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64
 }
 
 void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count,
-                    uint8_t* out) {
+                    uint8_t* out, std::vector<uint8_t>& rowScratch) {
     if (w.minX == w.maxX || w.minY == w.maxY) {
         sampleBilinearNarrow(w, s, t, ds, dt, count, out);
         return;
@@ -168,20 +197,26 @@ void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int6
     out += begin * 4;
 
     if (dt == 0) {
-        // Scaled but not rotated: both rows and their weight hold for the whole run.
+        // Scaled but not rotated: both rows and their weight hold for the whole run, so the
+        // rows are blended once for the texels the run reads, then each pixel blends two of
+        // those (the same arithmetic as pixel by pixel).
         const uint8_t* top = w.pixels + size_t(t >> kFixedShift) * stride;
-        const uint8_t* bottom = top + stride;
         const uint16_t fy = fraction(t);
-        int i = 0;
-        for (; i + 2 <= run; i += 2, s += 2 * ds) {
-            const int x0 = int(s >> kFixedShift), x1 = int((s + ds) >> kFixedShift);
-            interpolateTwo(loadPair(top, x0), loadPair(bottom, x0), fy, fraction(s),
-                           loadPair(top, x1), loadPair(bottom, x1), fy, fraction(s + ds),
-                           out + i * 4);
+        const int xStart = int(s >> kFixedShift), xStop = int((s + (run - 1) * ds) >> kFixedShift);
+        const int lo = std::min(xStart, xStop), hi = std::max(xStart, xStop) + 1;
+        const uint8_t* rows = top + size_t(lo) * 4;  // texel lo first
+        if (fy != 0) {
+            rowScratch.resize(size_t(hi - lo + 1) * 4);
+            blendRowSpan(rows, rows + stride, fy, hi - lo + 1, rowScratch.data());
+            rows = rowScratch.data();
         }
-        if (i < run) {
-            const int x = int(s >> kFixedShift);
-            interpolate(loadPair(top, x), loadPair(bottom, x), fy, fraction(s), out + i * 4);
+        for (int i = 0; i < run; ++i, s += ds) {
+            const uint64_t pair = loadPair(rows, int(s >> kFixedShift) - lo);
+            if (uint32_t(pair) == uint32_t(pair >> 32)) {
+                std::memcpy(out + i * 4, &pair, 4);
+                continue;
+            }
+            blendColumns(pair, fraction(s), out + i * 4);
         }
         return;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace engine::render {
 
@@ -19,8 +20,9 @@ struct TexelWindow {
 // (s, t) is the texel position of the first pixel centre, (ds, dt) the step to the next pixel.
 void sampleNearest(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count,
                    uint8_t* out);
+// rowScratch holds the blended texel rows of a scaled run between calls.
 void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count,
-                    uint8_t* out);
+                    uint8_t* out, std::vector<uint8_t>& rowScratch);
 // The eraser, (ZERO, ONE_MINUS_SRC_ALPHA): each target pixel's alpha, or every channel of it,
 // thinned by its sample's alpha (times alphaScale). Only the alpha is sampled, from the
 // texture's alpha plane (one byte a texel, rows of `width`), as the RGBA sampler's alpha lane.
