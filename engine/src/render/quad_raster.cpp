@@ -64,6 +64,9 @@ QuadRaster::QuadRaster(const TexturedQuad& quad, int targetWidth, int targetHeig
     }
     const double uX = m.d / det, uY = -m.c / det, vX = -m.b / det, vY = m.a / det;
     const double u0 = -(uX * m.tx + uY * m.ty), v0 = -(vX * m.tx + vY * m.ty);
+    toNode_ = {uX, uY, u0, vX, vY, v0};
+    toTarget_ = m;
+    width_ = w, height_ = h;
 
     double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
@@ -104,6 +107,7 @@ QuadRaster::QuadRaster(const TexturedQuad& quad, int targetWidth, int targetHeig
         const double sOffset = quad.flipX ? src.maxX() : src.minX();
         const double tV = quad.flipY ? ky : -ky;
         const double tOffset = quad.flipY ? src.minY() : src.maxY();
+        texelToNode_ = {sU, sOffset, tV, tOffset};
         map_ = {sU * uX, sU * uY, sU * u0 + sOffset, tV * vX, tV * vY, tV * v0 + tOffset};
         nearest_ = texture->isAliased();
         // Millions of texels per pixel: a speck far below one pixel, nothing to sample.
@@ -143,6 +147,38 @@ PixelRect QuadRaster::bounds() const {
     return empty_ ? PixelRect() : PixelRect(columnBegin_, rowBegin_, columnEnd_, rowEnd_);
 }
 
+void QuadRaster::trimToTexels(const PixelRect& texels) {
+    if (empty_ || !textured_) return;
+    // Two texels more all round: no sample reaching a texel inside is lost to rounding.
+    const TexelToNode& k = texelToNode_;
+    auto node = [](double texel, double scale, double offset) { return (texel - offset) / scale; };
+    const double u1 = node(texels.x0 - 2, k.sU, k.sOffset),
+                 u2 = node(texels.x1 + 2, k.sU, k.sOffset);
+    const double v1 = node(texels.y0 - 2, k.tV, k.tOffset),
+                 v2 = node(texels.y1 + 2, k.tV, k.tOffset);
+    const double uLo = std::max(0.0, std::min(u1, u2)), uHi = std::min(width_, std::max(u1, u2));
+    const double vLo = std::max(0.0, std::min(v1, v2)), vHi = std::min(height_, std::max(v1, v2));
+    if (!(uLo < uHi && vLo < vHi)) {
+        empty_ = true;
+        return;
+    }
+    const NodeMap& n = toNode_;
+    uTrim_ = PixelRange(n.u0 - uLo, n.uY, n.uX, uHi - uLo);
+    vTrim_ = PixelRange(n.v0 - vLo, n.vY, n.vX, vHi - vLo);
+    trimmed_ = true;
+    // The rows the trimmed part of the quad spans.
+    const AffineTransform& m = toTarget_;
+    double minY = HUGE_VAL, maxY = -HUGE_VAL;
+    for (const auto& [x, y] : {std::pair{uLo, vLo}, {uHi, vLo}, {uLo, vHi}, {uHi, vHi}}) {
+        const double ty = m.b * x + m.d * y + m.ty;
+        minY = std::min(minY, ty);
+        maxY = std::max(maxY, ty);
+    }
+    rowBegin_ = std::max(rowBegin_, int(std::clamp(std::floor(minY) - 1, -1.0, 1e9)));
+    rowEnd_ = std::min(rowEnd_, int(std::clamp(std::ceil(maxY) + 1, -1.0, 1e9)));
+    if (rowBegin_ >= rowEnd_) empty_ = true;
+}
+
 bool QuadRaster::run(int y, QuadRun& out) const {
     const double py = y + 0.5;
     double uFirst = uFirst_, uLast = uLast_, vFirst = vFirst_, vLast = vLast_;
@@ -158,6 +194,18 @@ bool QuadRaster::run(int y, QuadRun& out) const {
         out.s = toFixed(map_.sX * px + map_.sY * py + map_.s0 - sampleShift_);
         out.t = toFixed(map_.tX * px + map_.tY * py + map_.t0 - sampleShift_);
     }
+    if (!trimmed_) return true;
+    // The trimmed part keeps the whole run's samples: stepped on from its first pixel.
+    double a, b, c, d;
+    uTrim_.at(py, a, b);
+    vTrim_.at(py, c, d);
+    const int trimFirst = int(std::max({a, c, first})), trimLast = int(std::min({b, d, last}));
+    if (trimFirst >= trimLast) return false;
+    const int skip = trimFirst - out.x0;
+    out.x0 = trimFirst;
+    out.count = trimLast - trimFirst;
+    out.s += skip * ds_;
+    out.t += skip * dt_;
     return true;
 }
 

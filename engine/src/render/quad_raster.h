@@ -63,6 +63,9 @@ public:
     PixelRect bounds() const;                        // every pixel a run can hold
     bool rowsUpward() const { return rowsUpward_; }  // the texture streams forwards this way
     bool run(int y, QuadRun& out) const;             // false: row y holds no pixel of the quad
+    // From now on runs hold only pixels whose samples may read texels in the given rectangle
+    // (a few more, never fewer); the runs still start their samples where the whole quad's do.
+    void trimToTexels(const PixelRect& texels);
 
     // Sampling (textured quads only)
     const TexelWindow& window() const { return window_; }
@@ -88,6 +91,16 @@ private:
     bool nearest_ = true, rotated_ = false, unitScale_ = false;
     PixelRange uRange_, vRange_;
     bool uVaries_ = false, vVaries_ = false;
+    struct NodeMap {  // node position of a target position, u = uX * x + uY * y + u0
+        double uX, uY, u0, vX, vY, v0;
+    } toNode_{};
+    struct TexelToNode {  // texel s = sU * u + sOffset, t = tV * v + tOffset
+        double sU, sOffset, tV, tOffset;
+    } texelToNode_{1, 0, 1, 0};
+    AffineTransform toTarget_;
+    double width_ = 0, height_ = 0;  // the quad's, node space
+    PixelRange uTrim_, vTrim_;
+    bool trimmed_ = false;
     double uFirst_ = 0, uLast_ = 0, vFirst_ = 0, vLast_ = 0;
 };
 

@@ -66,7 +66,7 @@ void Renderer::drawQuad(const TexturedQuad& given) {
     // everywhere, and of a texture only the texels that show need a look.
     const bool clearChangesNothing = blender.ignoresClearSource();
     if (quad.tint.a == 0 && clearChangesNothing) return;
-    const QuadRaster raster(quad, target_.width(), target_.height());
+    QuadRaster raster(quad, target_.width(), target_.height());
     if (raster.isEmpty()) return;
     const PixelRect area = raster.bounds().intersected(clip_);
     if (area.isEmpty()) return;
@@ -80,11 +80,10 @@ void Renderer::drawQuad(const TexturedQuad& given) {
         visible = texture->visibleBox(windowRect);
         if (visible.isEmpty()) return;
     }
-    const bool trimToVisible = skipClear && visible != windowRect;
-    const render::TexelSpan visibleColumns =
-        render::touching(visible.x0, visible.x1, window.minX, window.maxX, bilinear);
-    const render::TexelSpan visibleRows =
-        render::touching(visible.y0, visible.y1, window.minY, window.maxY, bilinear);
+    if (skipClear && visible != windowRect) {
+        raster.trimToTexels(visible);
+        if (raster.isEmpty()) return;
+    }
     constexpr render::TexelSpan kAll{-render::kOpenEnd, render::kOpenEnd};
     const bool copyOpaque = texture && blender.copiesOpaqueSource() && !raster.rotated();
 
@@ -113,8 +112,7 @@ void Renderer::drawQuad(const TexturedQuad& given) {
             continue;
         }
         if (raster.rotated()) {
-            if (trimToVisible) run = render::restrict(run, ds, dt, visibleColumns, visibleRows);
-            if (run.count > 0) drawRun(raster, blender, quad, run, row);
+            drawRun(raster, blender, quad, run, row);
             continue;
         }
         // Unrotated: every sample of the row reads the same one or two texel rows.
