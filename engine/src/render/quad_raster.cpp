@@ -199,8 +199,10 @@ bool QuadRaster::run(int y, QuadRun& out) const {
     double a, b, c, d;
     uTrim_.at(py, a, b);
     vTrim_.at(py, c, d);
-    const int trimFirst = int(std::max({a, c, first})), trimLast = int(std::min({b, d, last}));
-    if (trimFirst >= trimLast) return false;
+    // Compared before they are made whole: a row the trim misses may end beyond any int.
+    const double keptFirst = std::max({a, c, first}), keptLast = std::min({b, d, last});
+    if (!(keptFirst < keptLast)) return false;
+    const int trimFirst = int(keptFirst), trimLast = int(keptLast);
     const int skip = trimFirst - out.x0;
     out.x0 = trimFirst;
     out.count = trimLast - trimFirst;
