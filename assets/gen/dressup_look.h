@@ -55,4 +55,12 @@ inline constexpr double kWaistY = 218, kSoleY = 418;
 inline constexpr Point kLeftAnkle = {461, 400}, kRightAnkle = {496, 400};  // screen left, right
 }  // namespace body
 
+// The hair stand's two sloping shelves, screen space: the top edge of each plank, from the
+// wall to the cupboard's inside edge. The hair badges stand on them.
+struct Shelf {
+    Point from, to;
+    constexpr double rise() const { return (from.y - to.y) / (to.x - from.x); }  // per point
+};
+inline constexpr Shelf kUpperShelf{{-12, 273}, {236, 178}}, kLowerShelf{{-12, 396}, {236, 291}};
+
 }  // namespace gen::dressup

@@ -169,8 +169,7 @@ void leftCupboard(cairo_t* cr) {
     roundedRect(cr, -10, 160, 248, 262, 18);
     fillVertical(cr, 160, kCabinetInside, 422, hex(0xf4cfe2));
     cairo_new_path(cr);
-    shelfPlank(cr, {-12, 273}, {236, 178}, 9);
-    shelfPlank(cr, {-12, 396}, {236, 291}, 9);
+    for (const Shelf& shelf : {kUpperShelf, kLowerShelf}) shelfPlank(cr, shelf.from, shelf.to, 9);
     // Three closed drawers: a raised front with a bevel, a bar handle on two mounts.
     for (int i = 0; i < 3; ++i) {
         const double top = 438 + i * 82;

@@ -265,13 +265,16 @@ void hairOnGirl(cairo_t* cr, int style) {
     hairFront(cr, style);
 }
 
-// A round badge with a smiling mannequin head wearing the style. The badges stand 50 points
-// apart on the sloping shelves, so each is 46 wide, sits on its shelf, and the two nearest the
-// wall lean in a little so none is cut by the screen's edge or covers its neighbour.
+// A round badge with a smiling mannequin head wearing the style, standing on its sloping
+// shelf. The places are about 50 points apart and the two by the wall lie on the screen's
+// edge, so the badges slide right along their shelves (rising with them), as far as their
+// touch boxes allow, until none is cut by the edge or touches its neighbour.
 void hairStand(cairo_t* cr, int style, int size) {
     constexpr double kRadius = 23;
-    constexpr double kLean[kHairStyles] = {0, 0, 0, 4, 0, 2, -2, 0};  // along x, screen points
-    const double cx = size / 2.0 + kLean[style - 1], cy = size / 2.0 + 6;
+    constexpr double kSlide[kHairStyles] = {0, 2, 4, 6, 0, 3, -2, 5};  // along x, points
+    const double slide = kSlide[style - 1];
+    const double rise = slide * (style <= 4 ? kUpperShelf : kLowerShelf).rise();
+    const double cx = size / 2.0 + slide, cy = size / 2.0 + 6 - rise;
     const Color badge[8] = {palette::lilac, palette::blush, hex(0xd7f3ff), hex(0xfff0c2),
                             hex(0xe6fff4),  palette::lilac, hex(0xffe4d6), palette::blush};
     roundButton(cr, cx, cy, kRadius, badge[(style - 1) % 8]);
