@@ -20,40 +20,8 @@ constexpr double kScreenH = 768;
 // The makeup scene's colour items, in item order: colour n of a tool is entry n - 1.
 namespace mk = gen::makeup;
 
-// A limb: circles swept along a polyline with a radius that changes linearly, filled as one
-// union; drawn first wider in the line colour so it reads as an outlined shape.
-struct Limb {
-    std::vector<Point> points;
-    std::vector<double> radii;
-};
-
-void limbPath(cairo_t* cr, const Limb& limb, double extra) {
-    for (size_t i = 0; i + 1 < limb.points.size(); ++i) {
-        const Point a = limb.points[i], b = limb.points[i + 1];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        const int steps = std::max(1, int(length * 2));
-        for (int s = 0; s <= steps; ++s) {
-            const double t = double(s) / steps;
-            const double r = limb.radii[i] + (limb.radii[i + 1] - limb.radii[i]) * t + extra;
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, r, 0, 2 * kPi);
-        }
-    }
-}
-
-void fillLimb(cairo_t* cr, const Limb& limb, double extra) {
-    cairo_new_path(cr);
-    limbPath(cr, limb, extra);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
-}
-
-void skinLimb(cairo_t* cr, const Limb& limb) {
-    setColor(cr, skin::line);
-    fillLimb(cr, limb, 1.2);
-    setColor(cr, skin::fill);
-    fillLimb(cr, limb, 0);
-}
+using girl::fillLimb;
+using girl::Limb;
 
 // Screen space. A child's soft round limbs, short and thick to the wrists and ankles.
 const Limb kLeftLeg = {{{465, 262}, {464, 298}, {463, 330}, {462, 366}, body::kLeftAnkle},
@@ -72,29 +40,6 @@ const std::vector<Point> kTorso = {
     {466, 154}, {490, 154}, {503, 159}, {511, 168}, {513, 182}, {510, 200}, {508, 218},
     {512, 240}, {514, 258}, {508, 274}, {492, 282}, {478, 284}, {464, 282}, {448, 274},
     {442, 258}, {445, 240}, {448, 218}, {446, 200}, {443, 182}, {445, 168}, {453, 159}};
-
-// A small round hand with a thumb, grown out of the wrist so it never looks stuck on.
-void hand(cairo_t* cr, Point at, double angleDeg, Point wrist) {
-    auto path = [&](cairo_t* c) {
-        cairo_save(c);
-        cairo_translate(c, at.x, at.y);
-        cairo_rotate(c, angleDeg * kPi / 180);
-        ellipse(c, 0, 0, 7.8, 9);
-        cairo_new_sub_path(c);
-        cairo_arc(c, -6.2, -3.2, 3.4, 0, 2 * kPi);
-        cairo_restore(c);
-        cairo_new_sub_path(c);
-        cairo_arc(c, wrist.x, wrist.y, 8, 0, 2 * kPi);
-    };
-    path(cr);
-    setColor(cr, skin::line);
-    cairo_save(cr);
-    cairo_set_line_width(cr, 2.4);
-    cairo_stroke_preserve(cr);
-    cairo_restore(cr);
-    fill(cr, skin::fill);
-    cairo_new_path(cr);
-}
 
 void foot(cairo_t* cr, Point ankle, double direction) {
     cairo_new_path(cr);
@@ -124,8 +69,8 @@ void ears(cairo_t* cr) {
 }
 
 void body(cairo_t* cr) {
-    skinLimb(cr, kLeftLeg);
-    skinLimb(cr, kRightLeg);
+    girl::skinLimb(cr, kLeftLeg, 1.2);
+    girl::skinLimb(cr, kRightLeg, 1.2);
     foot(cr, {body::kLeftAnkle.x, body::kLeftAnkle.y + 2}, -1);
     foot(cr, {body::kRightAnkle.x, body::kRightAnkle.y + 2}, 1);
     // Arms, neck and torso are one shape: every outline first, then every fill, so no joint
@@ -140,7 +85,7 @@ void body(cairo_t* cr) {
     girl::smoothClosed(cr, kTorso);
     fill(cr, skin::fill);
     cairo_new_path(cr);
-    hand(cr, {527, 264}, -10, {525, 254});
+    girl::hand(cr, {527, 264}, -10, {525, 254}, 1);
     cairo_save(cr);
     headSpace(cr);
     faceFrame(cr);
@@ -166,7 +111,7 @@ void forearm(cairo_t* cr) {
     setColor(cr, skin::fill);
     fillLimb(cr, {{{436, 196}, {431, 212}, {431, 214}}, {9.3, 9, 9}}, 0);
     fillLimb(cr, kLeftForearm, 0);
-    hand(cr, {456, 253}, 40, {451, 246});
+    girl::hand(cr, {456, 253}, 40, {451, 246}, 1);
 }
 
 // The shadow lies on the podium under her feet. The scene draws this picture at twice its

@@ -679,4 +679,45 @@ void portrait(cairo_t* cr, double cx, double cy, double size, const PortraitOpti
     cairo_restore(cr);
 }
 
+// Body -------------------------------------------------------------------------------------
+
+void fillLimb(cairo_t* cr, const Limb& limb, double extra) {
+    cairo_new_path(cr);
+    for (size_t i = 0; i + 1 < limb.points.size(); ++i) {
+        const Pt a = limb.points[i], b = limb.points[i + 1];
+        const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) * 2));
+        for (int s = 0; s <= steps; ++s) {
+            const double t = double(s) / steps;
+            const double r = limb.radii[i] + (limb.radii[i + 1] - limb.radii[i]) * t + extra;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, r, 0, 2 * kPi);
+        }
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+}
+
+void skinLimb(cairo_t* cr, const Limb& limb, double outline) {
+    setColor(cr, tone::skinLine);
+    fillLimb(cr, limb, outline);
+    setColor(cr, tone::skin);
+    fillLimb(cr, limb, 0);
+}
+
+void hand(cairo_t* cr, Pt at, double angleDeg, Pt wrist, double size) {
+    rotatedEllipse(cr, at, 7.8 * size, 9 * size, angleDeg);
+    const Pt thumb = add(at, rotated({-6.2 * size, -3.2 * size}, angleDeg));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, thumb.x, thumb.y, 3.4 * size, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, wrist.x, wrist.y, 8 * size, 0, 2 * kPi);
+    setColor(cr, tone::skinLine);
+    cairo_save(cr);
+    cairo_set_line_width(cr, 2.4 * size);
+    cairo_stroke_preserve(cr);
+    cairo_restore(cr);
+    fill(cr, tone::skin);
+    cairo_new_path(cr);
+}
+
 }  // namespace gen::girl

@@ -124,6 +124,17 @@ void backHair(cairo_t* cr, const FaceView& view, double length, double spread, C
 // Her bow: two loops and a knot, centred on (cx, cy), `size` wide, turned by `angleDeg`, y down.
 void bow(cairo_t* cr, double cx, double cy, double size, double angleDeg);
 
+// Her body: soft round limbs, each circles swept along a polyline with a radius changing
+// linearly, filled as one union; the hand, a small round palm with a thumb, grown out of the
+// wrist so it never looks stuck on. `size` 1 is the dress-up girl's; y down.
+struct Limb {
+    std::vector<Pt> points;
+    std::vector<double> radii;
+};
+void fillLimb(cairo_t* cr, const Limb& limb, double extra);    // the current source, radii + extra
+void skinLimb(cairo_t* cr, const Limb& limb, double outline);  // outlined in her skin line
+void hand(cairo_t* cr, Pt at, double angleDeg, Pt wrist, double size);
+
 // Her head seen from the front, for small pictures: `size` is the head's width with its hair,
 // centred on (cx, cy), y down.
 struct PortraitOptions {

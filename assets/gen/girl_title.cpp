@@ -1,7 +1,8 @@
 // The title-screen girl's atlas page "girl_1.png": one region per skeleton part.
 //
-// Parts are drawn in girl space: x right, y down, her feet at y 640 and the middle of her
-// body at x 0 (skeleton space is x right, y up, origin at her feet: y_skeleton = 640 - y).
+// Parts are drawn in girl space: x right, y down, the skeleton's root at y 640 and the middle
+// of her body at x 0 (skeleton space is x right, y up: y_skeleton = 640 - y). The title screen
+// puts the root just below its bottom edge, so her soles stand at y 598, on the screen.
 // Each part's box in girl space is copied to its page rectangle; girl_1.atlas lists the same
 // rectangles and girl_1.json places each region back at its box.
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace {
 using namespace gen;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kPageW = 1024, kPageH = 560;
+constexpr int kPageW = 1024, kPageH = 468;
 
 namespace tone = gen::girl::tone;
 const Color kSkin = tone::skin, kSkinLine = tone::skinLine, kSkinShade = tone::skinShade;
@@ -64,12 +65,13 @@ std::vector<Pt> symmetric(const std::vector<Pt>& rightHalf) {
 
 // Head -------------------------------------------------------------------------------------
 
-// Her head is the one face of girl_look.h seen from the front, eyes at (0, 180).
-const girl::FaceView kView{38, 0, 3.5};
+// Her head is the one face of girl_look.h seen from the front, eyes at (0, 112), small enough
+// that the whole child fits on the screen.
+const girl::FaceView kView{22.8, 0, 2.4};
 
 // Later drawing in the view's face frame (y up).
 void faceFrame(cairo_t* cr) {
-    cairo_translate(cr, 0, 180);
+    cairo_translate(cr, 0, 112);
     cairo_scale(cr, 1, -1);
 }
 
@@ -92,7 +94,7 @@ void head(cairo_t* cr) {
     faceFrame(cr);
     for (double side : {-1.0, 1.0}) {
         ellipse(cr, side * 2.5 * kView.unit, 0, 0.32 * kView.unit, 0.48 * kView.unit);
-        outline(cr, kSkin, kSkinLine, 3);
+        outline(cr, kSkin, kSkinLine, kView.lineWidth);
     }
     girl::faceSkin(cr, kView);
     girl::nose(cr, kView);
@@ -117,7 +119,7 @@ void cheeks(cairo_t* cr) {
     faceFrame(cr);
     girl::rosyCheeks(cr, kView, tone::cheek, 0.8);
     const Pt glint = kView.at({-girl::face::kCheek.x - 0.3, girl::face::kCheek.y + 0.2});
-    sparkle(cr, glint.x, glint.y, 6);
+    sparkle(cr, glint.x, glint.y, 4);
     fill(cr, withAlpha(palette::white, 0.9));
     cairo_new_path(cr);
 }
@@ -134,87 +136,99 @@ void mouthOpen(cairo_t* cr) {
 
 // Body -------------------------------------------------------------------------------------
 
+// The dress-up girl's child body at the title's size: soft round limbs, the hands grown out of
+// the wrists, short round legs. Each limb is its own part; the dress's puff sleeves and skirt
+// hide where they meet her body.
+constexpr double kBodyScale = 1.8;          // the dress-up body's sizes, times this
+constexpr double kLine = 1.2 * kBodyScale;  // her skin's outline
+constexpr double kSoleY = 598;
+
 void neck(cairo_t* cr) {
-    roundedRect(cr, -14, 268, 28, 58, 10);
-    outline(cr, kSkin, kSkinLine, 3);
-    cairo_rectangle(cr, -12, 270, 24, 14);
-    fill(cr, kSkinShade);
+    girl::skinLimb(cr, {{{0, 158}, {0, 206}}, {15, 17}}, kLine);
+    ellipse(cr, 0, 170, 14, 7);
+    fill(cr, withAlpha(kSkinShade, 0.8));
     cairo_new_path(cr);
 }
 
 void torso(cairo_t* cr) {
-    // Bodice, a skirt flaring to a wavy hem, a sash and a white collar.
+    // Bodice over her shoulders, a skirt flaring to a wavy hem at her knees, a sash and a
+    // white collar.
     spline(cr,
-           symmetric({{0, 312},
-                      {30, 313},
-                      {52, 322},
-                      {58, 352},
-                      {46, 392},
-                      {52, 416},
-                      {72, 452},
-                      {88, 494},
-                      {62, 506},
-                      {32, 500},
-                      {0, 506}}),
+           symmetric({{0, 206},
+                      {30, 207},
+                      {56, 216},
+                      {64, 240},
+                      {57, 276},
+                      {58, 298},
+                      {80, 350},
+                      {104, 438},
+                      {74, 450},
+                      {36, 444},
+                      {0, 450}}),
            true);
-    fillVertical(cr, 310, lighten(kDress, 0.25), 508, darken(kDress, 0.05));
-    stroke(cr, kDressLine, 4);
+    fillVertical(cr, 204, lighten(kDress, 0.25), 452, darken(kDress, 0.05));
+    stroke(cr, kDressLine, 3.5);
     cairo_new_path(cr);
-    spline(cr, symmetric({{0, 400}, {44, 396}, {47, 410}, {0, 416}}), true);
+    spline(cr, symmetric({{0, 284}, {57, 281}, {59, 297}, {0, 300}}), true);
     outline(cr, palette::rose, darken(palette::rose, 0.3), 2.5);
     for (double side : {-1.0, 1.0}) {
         spline(cr,
-               {{0, 316},
-                {side * 16, 311},
-                {side * 34, 314},
-                {side * 36, 327},
-                {side * 26, 340},
-                {side * 8, 336}},
+               {{0, 210},
+                {side * 17, 205},
+                {side * 36, 208},
+                {side * 38, 220},
+                {side * 27, 232},
+                {side * 8, 228}},
                true);
         outline(cr, palette::white, withAlpha(kDressLine, 0.7), 2.5);
     }
-    const Pt stars[] = {{-50, 462}, {20, 440}, {60, 482}, {-14, 484}, {-34, 430}};
+    const Pt stars[] = {{-58, 392}, {22, 352}, {70, 410}, {-14, 420}, {-34, 336}};
     for (const Pt& p : stars) {
-        star(cr, p.x, p.y, 8, 3.6, 5);
+        star(cr, p.x, p.y, 7, 3.2, 5);
         fill(cr, withAlpha(palette::white, 0.85));
         cairo_new_path(cr);
     }
 }
 
-// Hangs from the shoulder at (60 side, 322): arm, hand, then the puff sleeve over them.
+// Her right arm hangs from the shoulder at (50, 216) beside her skirt, her hand resting on its
+// edge; the left one is its mirror image. The puff sleeve goes over the top of the arm.
 void arm(cairo_t* cr, double side) {
-    const double sx = side * 60;
-    spline(cr, {{sx - 8 * side, 326}, {sx - 2 * side, 384}, {sx + 8 * side, 438}}, false);
-    stroke(cr, kSkinLine, 21);
-    stroke(cr, kSkin, 15);
-    cairo_new_path(cr);
-    circle(cr, sx + 10 * side, 446, 12);
-    outline(cr, kSkin, kSkinLine, 3);
-    ellipse(cr, sx, 332, 24, 20);
-    fillVertical(cr, 312, lighten(kDress, 0.35), 352, kDress);
-    stroke(cr, kDressLine, 3.5);
+    cairo_scale(cr, side, 1);
+    girl::skinLimb(
+        cr, {{{50, 216}, {60, 252}, {67, 286}, {73, 318}, {77, 343}}, {17, 15.5, 14, 13, 12}},
+        kLine);
+    girl::hand(cr, {79.5, 358}, -8, {77, 343}, 1.5);
+    ellipse(cr, 52, 224, 27, 22);
+    fillVertical(cr, 202, lighten(kDress, 0.35), 246, kDress);
+    stroke(cr, kDressLine, 3);
     cairo_new_path(cr);
 }
 
-// Hangs from the hip at (28 side, 435): leg, white sock, pink strapped shoe.
+// Her right leg from the hip at (24, 360) under the skirt, then a white ankle sock with a
+// frill and a pink strapped shoe whose sole stands at kSoleY; the left one is its mirror image.
 void leg(cairo_t* cr, double side) {
-    const double x = side * 28, f = x + side * 3;
-    spline(cr, {{x, 430}, {x + side * 2, 520}, {f, 606}}, false);
-    stroke(cr, kSkinLine, 25);
-    stroke(cr, kSkin, 19);
-    cairo_new_path(cr);
-    roundedRect(cr, f - 11, 572, 22, 38, 8);
+    cairo_scale(cr, side, 1);
+    const Pt ankle = {30, 566};
+    girl::skinLimb(
+        cr, {{{24, 360}, {25.5, 415}, {27, 470}, {28.5, 520}, ankle}, {27, 23, 19, 16.5, 15}},
+        kLine);
+    roundedRect(cr, ankle.x - 17, 546, 34, 30, 10);
     outline(cr, palette::white, hex(0xd0c4dc), 2.5);
-    ellipse(cr, f + 5 * side, 623, 19, 12);
+    for (int i = 0; i < 4; ++i) {
+        circle(cr, ankle.x - 12 + i * 8, 547, 4.5);
+        outline(cr, palette::white, hex(0xd0c4dc), 1.5);
+    }
+    const double toe = ankle.x + 8, shoeY = kSoleY - 13;
+    ellipse(cr, toe, shoeY, 25, 13);
     outline(cr, palette::rose, darken(palette::rose, 0.35), 3);
-    ellipse(cr, f + 10 * side, 619, 6, 3);
+    ellipse(cr, toe + 8, shoeY - 5, 8, 3.5);
     fill(cr, withAlpha(palette::white, 0.5));
     cairo_new_path(cr);
-    cairo_move_to(cr, f - 11, 606);
-    cairo_line_to(cr, f + 11, 606);
-    stroke(cr, darken(palette::rose, 0.35), 4);
+    cairo_move_to(cr, ankle.x - 16, shoeY - 11);
+    cairo_line_to(cr, ankle.x + 16, shoeY - 11);
+    stroke(cr, darken(palette::rose, 0.35), 4.5);
     cairo_new_path(cr);
-    circle(cr, f + 8 * side, 606, 2.5);
+    circle(cr, ankle.x + 11, shoeY - 11, 2.8);
     fill(cr, palette::white);
     cairo_new_path(cr);
 }
@@ -223,22 +237,22 @@ void leg(cairo_t* cr, double side) {
 
 const std::vector<Part>& parts() {
     static const std::vector<Part> all = {
-        {"hair_back", {-150, 0, 300, 340}, 0, 0, hairBack},
-        {"hair_front", {-135, 0, 270, 260}, 302, 0, hairFront},
-        {"head", {-120, 60, 240, 240}, 574, 0, head},
-        {"torso", {-92, 300, 184, 210}, 816, 0, torso},
-        {"leg_l", {-60, 425, 60, 215}, 0, 342, [](cairo_t* cr) { leg(cr, -1); }},
-        {"leg_r", {0, 425, 60, 215}, 62, 342, [](cairo_t* cr) { leg(cr, 1); }},
-        {"arm_l", {-97, 300, 62, 165}, 124, 342, [](cairo_t* cr) { arm(cr, -1); }},
-        {"arm_r", {35, 300, 62, 165}, 188, 342, [](cairo_t* cr) { arm(cr, 1); }},
-        {"neck", {-17, 266, 34, 62}, 252, 342, neck},
-        {"eyes_open", {-80, 150, 160, 80}, 288, 342, eyesOpen},
-        {"eyes_closed", {-80, 150, 160, 80}, 450, 342, eyesClosed},
-        {"cheeks", {-100, 200, 200, 40}, 612, 342, cheeks},
-        {"brows", {-80, 125, 160, 30}, 612, 384, brows},
-        {"bow", {38, 10, 80, 80}, 814, 342, bow},
-        {"mouth_smile", {-25, 232, 50, 28}, 896, 342, mouthSmile},
-        {"mouth_open", {-25, 230, 50, 36}, 948, 342, mouthOpen},
+        {"hair_back", {-94, 0, 188, 212}, 0, 0, hairBack},
+        {"hair_front", {-85, 0, 170, 164}, 190, 0, hairFront},
+        {"head", {-76, 36, 152, 152}, 362, 0, head},
+        {"torso", {-112, 196, 224, 268}, 516, 0, torso},
+        {"leg_l", {-72, 328, 84, 274}, 742, 0, [](cairo_t* cr) { leg(cr, -1); }},
+        {"leg_r", {-12, 328, 84, 274}, 828, 0, [](cairo_t* cr) { leg(cr, 1); }},
+        {"arm_l", {-116, 196, 96, 190}, 914, 0, [](cairo_t* cr) { arm(cr, -1); }},
+        {"arm_r", {20, 196, 96, 190}, 0, 276, [](cairo_t* cr) { arm(cr, 1); }},
+        {"neck", {-21, 140, 42, 88}, 98, 276, neck},
+        {"eyes_open", {-52, 90, 104, 56}, 142, 276, eyesOpen},
+        {"eyes_closed", {-52, 90, 104, 56}, 248, 276, eyesClosed},
+        {"cheeks", {-64, 120, 128, 32}, 354, 276, cheeks},
+        {"brows", {-52, 75, 104, 26}, 484, 276, brows},
+        {"bow", {19, 6, 56, 56}, 590, 276, bow},
+        {"mouth_smile", {-19, 139, 38, 26}, 648, 276, mouthSmile},
+        {"mouth_open", {-19, 138, 38, 30}, 688, 276, mouthOpen},
     };
     return all;
 }
