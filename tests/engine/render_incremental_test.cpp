@@ -234,3 +234,52 @@ TEST_F(IncrementalFrameTest, RandomScenesMatchAWholeRedrawAfterEveryTick) {
 }
 
 }  // namespace
+
+// A snapshot laid over the scene, opaque but where it was rubbed clear (the spa's cover):
+// what changes beneath its opaque part shows in no frame, so nothing is drawn for it.
+TEST_F(IncrementalFrameTest, ChangesBeneathTheOpaquePartOfAPictureDrawNothing) {
+    auto picture = [&](int w, int h, auto&& texel) {
+        RefPtr<Texture> t(Texture::create(w, h));
+        uint8_t* p = t->mutablePixels();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color4B c = texel(x);
+                std::memcpy(p + (size_t(y) * w + x) * 4, &c, 4);
+            }
+        textures.push_back(t);
+        return t.get();
+    };
+    Texture* dot = picture(8, 8, [](int) { return Color4B{220, 30, 60, 255}; });
+    Texture* halfClear = picture(kWidth, kHeight, [](int x) {
+        return x < kWidth / 2 ? Color4B{20, 90, 140, 255} : Color4B{};
+    });
+    Sprite* mover = Sprite::createWithTexture(dot);
+    mover->setPosition(40, 100);
+    scene->addChild(mover, 0);
+    Sprite* cover = Sprite::createWithTexture(halfClear);
+    cover->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    scene->addChild(cover, 1);
+    core_test::CoreTest::tick();
+
+    const struct {
+        const char* what;
+        Vec2 to;
+        bool visible, draws;
+    } cases[] = {
+        {"moved beneath the opaque part", {70, 120}, true, false},
+        {"hidden there", {70, 120}, false, false},
+        {"shown and moved into the clear part", {kWidth - 40.0f, 120}, true, true},
+        {"moved onto the edge of the opaque part", {kWidth / 2.0f, 80}, true, true},
+        {"moved back beneath the opaque part", {60, 80}, true, true},
+        {"moved on beneath it", {40, 200}, true, false},
+    };
+    int tick = 0;
+    for (const auto& c : cases) {
+        const uint64_t before = director().frame().version();
+        mover->setPosition(c.to);
+        mover->setVisible(c.visible);
+        core_test::CoreTest::tick();
+        expectWholeRedraw(tick++);
+        EXPECT_EQ(director().frame().version() != before, c.draws) << c.what;
+    }
+}

@@ -52,6 +52,7 @@ public:
         PixelRect replaced;  // pixels it sets whatever they held before
     };
     Footprint footprint(const TexturedQuad& quad) const;
+    bool replaces(const TexturedQuad& quad, const PixelRect& area) const;  // every pixel of area
 
     Texture& target() { return target_; }
 

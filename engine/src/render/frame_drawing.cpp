@@ -187,10 +187,16 @@ std::vector<FrameUpdater::Drawn> FrameUpdater::describe(
 
 // Quads matched in order between the two frames draw the same pixels wherever neither an
 // unmatched quad nor a change of a matched quad's texture reaches: the pixels to draw again.
+// A change beneath a matched quad that replaces all of its pixels shows in neither frame.
 std::vector<PixelRect> FrameUpdater::changedAreas(const std::vector<Drawn>& now,
-                                                  const DrawList& list, int width,
-                                                  int height) const {
-    TileMap tiles(width, height);
+                                                  const DrawList& list, Renderer& renderer) const {
+    struct Change {
+        PixelRect area;
+        size_t firstAbove;  // in `matched`: the first matched quad drawn over it
+    };
+    std::vector<Change> changes;
+    std::vector<size_t> matched;  // indices in `now`, in order
+    auto changed = [&](const PixelRect& area) { changes.push_back({area, matched.size()}); };
     std::unordered_map<size_t, std::vector<size_t>> oldByHash, newByHash;
     for (size_t i = 0; i < drawn_.size(); ++i) oldByHash[drawn_[i].hash].push_back(i);
     for (size_t j = 0; j < now.size(); ++j) newByHash[now[j].hash].push_back(j);
@@ -205,14 +211,16 @@ std::vector<PixelRect> FrameUpdater::changedAreas(const std::vector<Drawn>& now,
         }
         return std::string::npos;
     };
+    const int width = renderer.target().width(), height = renderer.target().height();
     size_t i = 0, j = 0;
     while (i < drawn_.size() && j < now.size()) {
         if (drawn_[i].sameQuad(now[j])) {
+            matched.push_back(j);
             if (drawn_[i].textureVersion != now[j].textureVersion) {
                 const RecordedDraw& r = list.draws()[now[j].drawIndex];
                 const PixelRect texels = r.texture->changedSince(drawn_[i].textureVersion);
                 if (!texels.isEmpty()) {
-                    tiles.mark(
+                    changed(
                         texelsOnTarget(r.quad, texels, width, height).intersected(now[j].touched));
                 }
             }
@@ -222,17 +230,33 @@ std::vector<PixelRect> FrameUpdater::changedAreas(const std::vector<Drawn>& now,
         const size_t inOld = next(oldByHash, drawn_, now[j], i);
         const size_t inNew = next(newByHash, now, drawn_[i], j);
         if (inOld == std::string::npos && inNew == std::string::npos) {
-            tiles.mark(drawn_[i++].touched);
-            tiles.mark(now[j++].touched);
+            changed(drawn_[i++].touched);
+            changed(now[j++].touched);
         } else if (inNew != std::string::npos &&
                    (inOld == std::string::npos || inNew - j <= inOld - i)) {
-            while (j < inNew) tiles.mark(now[j++].touched);
+            while (j < inNew) changed(now[j++].touched);
         } else {
-            while (i < inOld) tiles.mark(drawn_[i++].touched);
+            while (i < inOld) changed(drawn_[i++].touched);
         }
     }
-    while (i < drawn_.size()) tiles.mark(drawn_[i++].touched);
-    while (j < now.size()) tiles.mark(now[j++].touched);
+    while (i < drawn_.size()) changed(drawn_[i++].touched);
+    while (j < now.size()) changed(now[j++].touched);
+
+    auto hidden = [&](const Change& c) {
+        for (size_t k = c.firstAbove; k < matched.size(); ++k) {
+            const Drawn& above = now[matched[k]];
+            if (above.mask == ColorMask{} && above.touched.contains(c.area) &&
+                renderer.replaces(list.draws()[above.drawIndex].quad, c.area)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    TileMap tiles(width, height);
+    renderer.setColorMask(ColorMask{});
+    for (const Change& c : changes) {
+        if (!c.area.isEmpty() && !hidden(c)) tiles.mark(c.area);
+    }
     return tiles.areas();
 }
 
@@ -245,7 +269,7 @@ void FrameUpdater::update(Texture& frame, const DrawList& list, Color4B backgrou
     if (frameVersion_ != frame.version() || !(background == background_)) {
         areas.push_back(whole);
     } else {
-        areas = changedAreas(now, list, frame.width(), frame.height());
+        areas = changedAreas(now, list, renderer);
     }
     for (const PixelRect& area : areas) {
         renderer.setClip(area);

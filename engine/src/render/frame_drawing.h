@@ -42,7 +42,7 @@ private:
     static std::vector<Drawn> describe(const DrawList& list,
                                        const std::vector<Renderer::Footprint>& prints);
     std::vector<PixelRect> changedAreas(const std::vector<Drawn>& now, const DrawList& list,
-                                        int width, int height) const;
+                                        Renderer& renderer) const;
 
     std::vector<Drawn> drawn_;
     uint64_t frameVersion_ = 0;  // the frame as the last update left it; 0: none yet

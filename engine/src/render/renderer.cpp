@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/draw_list.h"
@@ -150,28 +151,73 @@ void Renderer::drawQuad(const TexturedQuad& given) {
     }
 }
 
+namespace {
+
+// Whether the quad sets the pixels it covers from its own samples alone, wherever they are
+// opaque: a copy, or a source over at full alpha, on every channel.
+bool overwrites(const TexturedQuad& quad, ColorMask mask) {
+    using F = BlendFactor;
+    return mask == ColorMask{} && quad.tint.a == 255 &&
+           (quad.blend == BlendFunc{F::One, F::Zero} || quad.blend == BlendFunc::normal());
+}
+
+// The pixels an axis-aligned quad that overwrites covers; empty for any other quad.
+PixelRect overwritten(const TexturedQuad& quad, const QuadRaster& raster, ColorMask mask) {
+    if (!overwrites(quad, mask) || !raster.isAxisAligned()) return {};
+    QuadRun run;
+    if (!raster.run(raster.rowBegin(), run)) return {};
+    return PixelRect(run.x0, raster.rowBegin(), run.x0 + run.count, raster.rowEnd());
+}
+
+// Whether the quad's result on the pixels it overwrites depends on its texels' alpha.
+bool needsOpaqueTexels(const TexturedQuad& quad) {
+    return quad.texture && quad.blend != BlendFunc{BlendFactor::One, BlendFactor::Zero};
+}
+
+// Every texel the samples of the pixels in area may read, bilinear pairs included.
+PixelRect texelsRead(const QuadRaster& raster, const PixelRect& area) {
+    const render::TexelMap& m = raster.texelMap();
+    double minS = HUGE_VAL, maxS = -HUGE_VAL, minT = HUGE_VAL, maxT = -HUGE_VAL;
+    for (const double x : {area.x0 + 0.5, area.x1 - 0.5}) {
+        for (const double y : {area.y0 + 0.5, area.y1 - 0.5}) {
+            const double s = m.sX * x + m.sY * y + m.s0, t = m.tX * x + m.tY * y + m.t0;
+            minS = std::min(minS, s), maxS = std::max(maxS, s);
+            minT = std::min(minT, t), maxT = std::max(maxT, t);
+        }
+    }
+    // Reads past the window's edge come back to its edge texel.
+    const render::TexelWindow& w = raster.window();
+    auto texel = [](double v, int lo, int hi) {
+        return int(std::clamp(std::floor(v), double(lo), double(hi)));
+    };
+    return PixelRect(texel(minS - 1, w.minX, w.maxX), texel(minT - 1, w.minY, w.maxY),
+                     texel(maxS + 1, w.minX, w.maxX) + 1, texel(maxT + 1, w.minY, w.maxY) + 1);
+}
+
+}  // namespace
+
 Renderer::Footprint Renderer::footprint(const TexturedQuad& quad) const {
     const SpanBlender blender(quad.blend, mask_,
                               quad.texture ? quad.tint : Color4B{255, 255, 255, 255});
     if (blender.writesNothing() || (quad.tint.a == 0 && blender.ignoresClearSource())) return {};
     const QuadRaster raster(quad, target_.width(), target_.height());
     if (raster.isEmpty()) return {};
-    Footprint f{raster.bounds(), {}};
-    // Replaced: a copy, or an opaque source over, on every channel, of an axis-aligned quad.
-    if (!(mask_ == ColorMask{}) || quad.tint.a != 255 || !raster.isAxisAligned()) return f;
-    using F = BlendFactor;
-    const bool copy = quad.blend == BlendFunc{F::One, F::Zero};
-    if (!copy && quad.blend != BlendFunc::normal()) return f;
-    if (!copy && quad.texture) {
+    Footprint f{raster.bounds(), overwritten(quad, raster, mask_)};
+    if (!f.replaced.isEmpty() && needsOpaqueTexels(quad)) {
         // Opaque texels, bilinear or not, blend to themselves.
         const render::TexelWindow& w = raster.window();
-        if (!quad.texture->isOpaque(PixelRect(w.minX, w.minY, w.maxX + 1, w.maxY + 1))) return f;
-    }
-    QuadRun run;
-    if (raster.run(raster.rowBegin(), run)) {
-        f.replaced = PixelRect(run.x0, raster.rowBegin(), run.x0 + run.count, raster.rowEnd());
+        if (!quad.texture->isOpaque(PixelRect(w.minX, w.minY, w.maxX + 1, w.maxY + 1))) {
+            f.replaced = {};
+        }
     }
     return f;
+}
+
+bool Renderer::replaces(const TexturedQuad& quad, const PixelRect& area) const {
+    if (area.isEmpty() || !overwrites(quad, mask_)) return false;
+    const QuadRaster raster(quad, target_.width(), target_.height());
+    if (raster.isEmpty() || !overwritten(quad, raster, mask_).contains(area)) return false;
+    return !needsOpaqueTexels(quad) || quad.texture->isOpaque(texelsRead(raster, area));
 }
 
 // The samples of a run into out, straight from the texture when texels land on pixels.
