@@ -221,6 +221,20 @@ int64_t ceilDiv(int64_t a, int64_t b) {  // b > 0
     return -floorDiv(-a, b);
 }
 
+// The run's samples first to end - 1 alone (none when first >= end).
+QuadRun keepSamples(const QuadRun& run, int64_t ds, int64_t dt, int first, int end) {
+    QuadRun out = run;
+    if (first >= end) {
+        out.count = 0;
+        return out;
+    }
+    out.x0 = run.x0 + first;
+    out.count = end - first;
+    out.s = run.s + first * ds;
+    out.t = run.t + first * dt;
+    return out;
+}
+
 }  // namespace
 
 void stepRange(int64_t s, int64_t ds, int64_t lo, int64_t hi, int count, int& first, int& end) {
@@ -255,41 +269,17 @@ TexelSpan within(int first, int end, int minI, int maxI, bool bilinear) {
 }
 
 QuadRun restrict(const QuadRun& run, int64_t ds, int64_t dt, TexelSpan xs, TexelSpan ys) {
-    QuadRun out = run;
-    if (xs.lo > xs.hi || ys.lo > ys.hi) {
-        out.count = 0;
-        return out;
-    }
+    if (xs.lo > xs.hi || ys.lo > ys.hi) return keepSamples(run, ds, dt, 0, 0);
     // Sample index i holds for fixed-point positions [i << shift, (i + 1) << shift).
     auto bound = [](int64_t i) { return std::clamp(i, -kOpenEnd, kOpenEnd) * kFixedOne; };
     int xFirst, xEnd, yFirst, yEnd;
     stepRange(run.s, ds, bound(xs.lo), bound(xs.hi + 1), run.count, xFirst, xEnd);
     stepRange(run.t, dt, bound(ys.lo), bound(ys.hi + 1), run.count, yFirst, yEnd);
-    const int first = std::max(xFirst, yFirst), end = std::min(xEnd, yEnd);
-    if (first >= end) {
-        out.count = 0;
-        return out;
-    }
-    out.x0 = run.x0 + first;
-    out.count = end - first;
-    out.s = run.s + first * ds;
-    out.t = run.t + first * dt;
-    return out;
+    return keepSamples(run, ds, dt, std::max(xFirst, yFirst), std::min(xEnd, yEnd));
 }
 
 QuadRun restrictColumns(const QuadRun& run, int64_t ds, int64_t dt, int x0, int x1) {
-    QuadRun out = run;
-    const int first = std::max(0, x0 - run.x0);
-    const int end = std::min(run.count, x1 - run.x0);
-    if (first >= end) {
-        out.count = 0;
-        return out;
-    }
-    out.x0 = run.x0 + first;
-    out.count = end - first;
-    out.s = run.s + first * ds;
-    out.t = run.t + first * dt;
-    return out;
+    return keepSamples(run, ds, dt, std::max(0, x0 - run.x0), std::min(run.count, x1 - run.x0));
 }
 
 }  // namespace engine::render

@@ -133,6 +133,23 @@ inline void interpolateTwo(uint64_t top0, uint64_t bottom0, uint16_t fy0, uint16
     std::memcpy(out, &bytes, 8);
 }
 
+struct SampleRun {
+    int begin, end;
+};
+
+// The samples whose 2 x 2 texels all lie inside the window: one run, since the window is
+// convex and the samples move along a line.
+SampleRun insideRun(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt, int count) {
+    auto inside = [&](int i) {
+        const int x = int((s + i * ds) >> kFixedShift), y = int((t + i * dt) >> kFixedShift);
+        return x >= w.minX && x < w.maxX && y >= w.minY && y < w.maxY;
+    };
+    int begin = 0, end = count;
+    while (begin < count && !inside(begin)) ++begin;
+    while (end > begin && !inside(end - 1)) --end;
+    return {begin, end};
+}
+
 // One texel wide or high: no pair to read side by side, every read clamped.
 void sampleBilinearNarrow(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int64_t dt,
                           int count, uint8_t* out) {
@@ -172,15 +189,8 @@ void sampleBilinear(const TexelWindow& w, int64_t s, int64_t t, int64_t ds, int6
         return;
     }
     const size_t stride = size_t(w.stride);
-    // Pixels whose 2 x 2 texels all lie inside the window form one run (the window is convex
-    // and the samples move along a line); only the few at its ends need clamping.
-    auto inside = [&](int i) {
-        const int x = int((s + i * ds) >> kFixedShift), y = int((t + i * dt) >> kFixedShift);
-        return x >= w.minX && x < w.maxX && y >= w.minY && y < w.maxY;
-    };
-    int begin = 0, end = count;
-    while (begin < count && !inside(begin)) ++begin;
-    while (end > begin && !inside(end - 1)) --end;
+    // Only the few samples at the ends of the inside run need clamping.
+    const auto [begin, end] = insideRun(w, s, t, ds, dt, count);
     auto clamped = [&](int i) {
         uint16_t fx, fy;
         const uint8_t* top =
@@ -269,15 +279,9 @@ void eraseBySamples(const TexelWindow& w, const uint8_t* alphas, int width, bool
         }
         return;
     }
-    // Samples whose four texels lie inside the window form one run; the few at its ends
-    // read their texels clamped to the window's edge, as the RGBA sampler does.
-    auto inside = [&](int i) {
-        const int x = int((s + i * ds) >> kFixedShift), y = int((t + i * dt) >> kFixedShift);
-        return x >= w.minX && x < w.maxX && y >= w.minY && y < w.maxY;
-    };
-    int begin = 0, end = count;
-    while (begin < count && !inside(begin)) ++begin;
-    while (end > begin && !inside(end - 1)) --end;
+    // The few samples at the ends of the inside run read their texels clamped to the window's
+    // edge, as the RGBA sampler does.
+    const auto [begin, end] = insideRun(w, s, t, ds, dt, count);
     // Where the target's alpha is already gone an eraser of alpha alone leaves it so.
     auto done = [&](int i) { return !everyChannel && dst[i * 4 + 3] == 0; };
     auto clamped = [&](int i) {
